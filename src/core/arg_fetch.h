@@ -1,0 +1,42 @@
+// The argument protocol of built-ins: every built-in reads its arguments, in
+// order, through the argument cursor, checking their number and types.
+#pragma once
+
+#include "core/arg_stack.h"
+#include "heap/cell.h"
+
+namespace korva {
+
+[[noreturn]] void bad_argument_type(CellRef argument);
+
+CellRef next_arg();
+// The argument, when its type code is exactly `type` ("bad argument type"
+// with it otherwise, leaving it unread).
+CellRef next_arg_of_type(CellType type);
+inline bool more_args() { return args_remaining > 0; }
+
+inline CellRef next_fixnum_arg() { return next_arg_of_type(Fixnum); }
+inline CellRef next_flonum_arg() { return next_arg_of_type(Flonum); }
+inline CellRef next_string_arg() { return next_arg_of_type(String); }
+inline CellRef next_character_arg() { return next_arg_of_type(Character); }
+inline CellRef next_symbol_arg() { return next_arg_of_type(Symbol); }  // NIL is a symbol too
+inline CellRef next_cons_arg() { return next_arg_of_type(Cons); }
+inline CellRef next_closure_arg() { return next_arg_of_type(Closure); }
+inline CellRef next_array_arg() { return next_arg_of_type(Array); }
+inline CellRef next_object_arg() { return next_arg_of_type(Object); }
+inline CellRef next_struct_arg() { return next_arg_of_type(Struct); }
+inline CellRef next_package_arg() { return next_arg_of_type(Package); }
+CellRef next_list_arg();
+// NIL is the standard stream of the direction, T *TERMINAL-IO*.
+CellRef next_stream_arg(bool for_output);
+
+void check_no_more_args();
+
+// Keyword arguments: all remaining arguments are keyword/value pairs.
+bool take_keyword_arg(CellRef keyword, CellRef* value);
+bool take_fixnum_keyword_arg(CellRef keyword, CellRef* value);
+void check_other_keys();
+void take_test_arg(CellRef* function, bool* is_test);
+CellRef take_key_arg();
+
+}  // namespace korva

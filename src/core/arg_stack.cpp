@@ -1,0 +1,58 @@
+#include "core/arg_stack.h"
+
+#include <sys/mman.h>
+
+#include "core/errors.h"
+#include "heap/constructors.h"
+
+namespace korva {
+
+ArgStackState arg_stack;
+CellRef* arg_cursor = nullptr;
+int args_remaining = 0;
+
+void reserve_arg_stack(size_t entries) {
+    if (arg_stack.base) return;
+    // Pages are committed only as the stack grows.
+    void* p = mmap(nullptr, entries * sizeof(CellRef), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) fatal_error("insufficient memory");
+    arg_stack.base = static_cast<CellRef*>(p);
+    arg_stack.limit = arg_stack.base + entries;
+    reset_arg_stack();
+}
+
+void reset_arg_stack() {
+    arg_stack.base[0] = NIL;  // the sentinel that ends every backtrace walk
+    arg_stack.frame = arg_stack.base;
+    arg_stack.top = arg_stack.base + 1;
+    arg_cursor = arg_stack.top;
+    args_remaining = 0;
+}
+
+void arg_stack_overflow() { abort_error("argument stack overflow"); }
+
+CellRef* open_frame(CellRef function) {
+    if (arg_stack.limit - arg_stack.top < 3) arg_stack_overflow();
+    CellRef* base = arg_stack.top;
+    base[0] = NIL;
+    base[1] = function;  // a root from here on, while the distance is made
+    base[2] = NIL;
+    arg_stack.top = base + 3;
+    base[0] = make_integer(static_cast<int32_t>(base - arg_stack.frame));
+    return base;
+}
+
+void close_frame(CellRef* base, int count) {
+    base[2] = make_integer(count);
+    arg_stack.frame = base;
+}
+
+void pop_arg_frame() {
+    arg_stack.top = arg_stack.frame;
+    arg_stack.frame -= fixnum_value(arg_stack.frame[0]);
+}
+
+int frame_arg_count(const CellRef* base) { return fixnum_value(base[2]); }
+
+}  // namespace korva

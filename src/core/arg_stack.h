@@ -1,0 +1,64 @@
+// The ArgStack and its ArgFrames, and the argument cursor through which
+// built-ins read their arguments.
+//
+// ArgFrame layout: [0] FIXNUM distance back to the previous frame's entry 0,
+// [1] the function, [2] FIXNUM argument count n, [3 .. n+2] the arguments.
+#pragma once
+
+#include <cstddef>
+
+#include "heap/cell.h"
+
+namespace korva {
+
+struct ArgStackState {
+    CellRef* base = nullptr;
+    CellRef* top = nullptr;    // next free entry
+    CellRef* frame = nullptr;  // entry 0 of the innermost frame
+    CellRef* limit = nullptr;
+};
+
+// Sized so that the native stack, not this one, bounds recursion.
+constexpr size_t ArgStackEntries = size_t{1} << 24;
+
+extern ArgStackState arg_stack;
+extern CellRef* arg_cursor;
+extern int args_remaining;
+
+void reserve_arg_stack(size_t entries);
+void reset_arg_stack();
+[[noreturn]] void arg_stack_overflow();
+
+inline void push_arg(CellRef value) {
+    if (arg_stack.top == arg_stack.limit) arg_stack_overflow();
+    *arg_stack.top++ = value;
+}
+
+// Pushes entries 0-2 and returns the new frame's base; the caller pushes the
+// arguments and then calls close_frame.
+CellRef* open_frame(CellRef function);
+void close_frame(CellRef* base, int count);
+void pop_arg_frame();
+
+inline CellRef frame_function(const CellRef* base) { return base[1]; }
+int frame_arg_count(const CellRef* base);
+inline CellRef* frame_args(CellRef* base) { return base + 3; }
+
+// Saves the argument cursor and restores it on scope exit, so a built-in that
+// calls other functions keeps its own cursor.
+class ArgCursorGuard {
+public:
+    ArgCursorGuard() : cursor_(arg_cursor), remaining_(args_remaining) {}
+    ~ArgCursorGuard() {
+        arg_cursor = cursor_;
+        args_remaining = remaining_;
+    }
+    ArgCursorGuard(const ArgCursorGuard&) = delete;
+    ArgCursorGuard& operator=(const ArgCursorGuard&) = delete;
+
+private:
+    CellRef* cursor_;
+    int remaining_;
+};
+
+}  // namespace korva

@@ -1,0 +1,115 @@
+#include "core/context.h"
+
+#include "core/arg_stack.h"
+#include "core/errors.h"
+#include "core/protect_stack.h"
+#include "core/registers.h"
+#include "heap/vector_space.h"
+#include "streams/messages.h"
+
+namespace korva {
+
+ContextFrame* innermost_context = nullptr;
+CellRef unwind_value = NIL;
+PendingExit pending_exit;
+
+ContextFrame::ContextFrame(uint16_t kinds_, CellRef tag_)
+    : kinds(kinds_),
+      tag(tag_),
+      link(innermost_context),
+      saved_cursor(arg_cursor),
+      saved_remaining(args_remaining),
+      saved_protect_top_(protect_stack.top),
+      saved_arg_frame_(arg_stack.frame),
+      saved_arg_top_(arg_stack.top),
+      saved_lexical_(LexicalEnvironment),
+      saved_function_(FunctionEnvironment),
+      saved_dynamic_(DynamicBindings),
+      linked_(true) {
+    protect(&tag);
+    innermost_context = this;
+}
+
+ContextFrame::~ContextFrame() {
+    if (linked_) innermost_context = link;
+    protect_stack.top = saved_protect_top_;
+}
+
+bool ContextFrame::resumes(const Unwind& u) {
+    if (u.frame != this) return false;
+    restore_state();
+    return true;
+}
+
+void ContextFrame::restore_state() {
+    innermost_context = this;
+    protect_stack.top = saved_protect_top_ + 1;  // the tag stays protected
+    LexicalEnvironment = saved_lexical_;
+    FunctionEnvironment = saved_function_;
+    undo_dynamic_bindings(saved_dynamic_);
+    arg_cursor = saved_cursor;
+    args_remaining = saved_remaining;
+    arg_stack.frame = saved_arg_frame_;
+    arg_stack.top = saved_arg_top_;
+}
+
+void undo_dynamic_bindings(CellRef until) {
+    while (DynamicBindings != until && DynamicBindings != NIL) {
+        CellRef binding = car(DynamicBindings);
+        set_slot(car(binding), 0, cdr(binding));
+        DynamicBindings = cdr(DynamicBindings);
+    }
+}
+
+void unwind_to(ContextFrame* target, int code, CellRef value) {
+    ContextFrame* resumed = target;
+    for (ContextFrame* f = innermost_context; f && f != target; f = f->link) {
+        if (f->kinds & Interceptor) {
+            pending_exit = PendingExit{target, code, value};
+            resumed = f;
+            break;
+        }
+    }
+    unwind_value = value;
+    throw Unwind{resumed, code};
+}
+
+void unwind_to_kind(uint16_t kinds, const char* message) {
+    for (ContextFrame* f = innermost_context; f; f = f->link)
+        if (f->kinds & kinds) unwind_to(f, kinds, NIL);
+    // Without any frame the aborting error would look for one again.
+    if (!innermost_context) fatal_error(message);
+    abort_error(message);
+}
+
+void continue_pending_exit() {
+    PendingExit exit = pending_exit;
+    unwind_to(exit.target, exit.code, exit.value);
+}
+
+void trap_error(const char* message, CellRef argument) {
+    for (ContextFrame* f = innermost_context; f; f = f->link) {
+        if (!(f->kinds & ErrorTrap)) continue;
+        if (f->tag != NIL && message) print_error("error", nullptr, message, argument);
+        unwind_to(f, ErrorTrap, NIL);
+    }
+}
+
+void back_to_top_level() {
+    debug_io_text("[ back to top level ]\n");
+    unwind_to_kind(TopLevelTarget, "no top level");
+}
+
+void back_to_break_level() {
+    if (batch_mode) fatal_error("uncaught error");
+    unwind_to_kind(BreakLevelTarget, "no previous break level");
+}
+
+void clean_up() {
+    debug_io_text("[ back to previous break level ]\n");
+    unwind_to_kind(CleanUpTarget, "not in a break loop");
+}
+
+void continue_break() { unwind_to_kind(ContinueTarget, "not in a break loop"); }
+
+}  // namespace korva

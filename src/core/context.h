@@ -1,0 +1,92 @@
+// Context frames and non-local exits.
+//
+// A ContextFrame lives in the native frame of its owner and links itself into
+// the chain on construction. unwind_to throws an Unwind naming the frame to
+// resume; the owner catches it, checks that it is the target (resumes(...)),
+// and the frame restores the interpreter's state. Destructors unlink frames,
+// so frames passed by the exception simply disappear.
+#pragma once
+
+#include <cstdint>
+
+#include "heap/cell.h"
+
+namespace korva {
+
+enum ContextKind : uint16_t {
+    GoTarget = 1,
+    ReturnTarget = 2,
+    ThrowTarget = 4,
+    ErrorTrap = 8,
+    CleanUpTarget = 16,
+    ContinueTarget = 32,
+    TopLevelTarget = 64,
+    BreakLevelTarget = 128,
+    Interceptor = 256,
+};
+
+class ContextFrame;
+
+// The exception of every non-local exit. The value travels in unwind_value.
+struct Unwind {
+    ContextFrame* frame;  // the frame whose owner resumes
+    int code;
+};
+
+// The exception that leaves the program through main (exit_program).
+struct ProgramExit {
+    int status;
+};
+
+class ContextFrame {
+public:
+    ContextFrame(uint16_t kinds, CellRef tag);
+    ~ContextFrame();
+    ContextFrame(const ContextFrame&) = delete;
+    ContextFrame& operator=(const ContextFrame&) = delete;
+
+    // True when the exit is for this frame; the state is then restored.
+    bool resumes(const Unwind& u);
+    void restore_state();
+
+    uint16_t kinds;
+    CellRef tag;
+    ContextFrame* link;
+    // The saved argument cursor describes a tagbody's statements (GO).
+    CellRef* saved_cursor;
+    int saved_remaining;
+    uintptr_t identity() const { return reinterpret_cast<uintptr_t>(this); }
+
+private:
+    CellRef** saved_protect_top_;
+    CellRef* saved_arg_frame_;
+    CellRef* saved_arg_top_;
+    CellRef saved_lexical_;
+    CellRef saved_function_;
+    CellRef saved_dynamic_;
+    bool linked_;
+};
+
+extern ContextFrame* innermost_context;
+extern CellRef unwind_value;
+
+// The exit an interceptor stopped, to be continued after its cleanup.
+struct PendingExit {
+    ContextFrame* target = nullptr;
+    int code = 0;
+    CellRef value = NIL;
+};
+extern PendingExit pending_exit;
+
+void undo_dynamic_bindings(CellRef until);
+
+[[noreturn]] void unwind_to(ContextFrame* target, int code, CellRef value);
+[[noreturn]] void unwind_to_kind(uint16_t kinds, const char* message);
+[[noreturn]] void continue_pending_exit();
+void trap_error(const char* message, CellRef argument);
+[[noreturn]] void back_to_top_level();
+[[noreturn]] void back_to_break_level();
+[[noreturn]] void clean_up();
+[[noreturn]] void continue_break();
+
+}  // namespace korva

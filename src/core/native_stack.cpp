@@ -1,0 +1,42 @@
+#include "core/native_stack.h"
+
+#include <cstdint>
+
+#include "core/errors.h"
+#include "heap/constructors.h"
+
+namespace korva {
+
+long StackMark = StackLowReserve;
+bool stack_warned = false;
+
+namespace {
+uintptr_t reference = 0;
+long budget = 0;
+}  // namespace
+
+void record_stack_reference(size_t budget_bytes) {
+    char here;
+    reference = reinterpret_cast<uintptr_t>(&here);
+    budget = static_cast<long>(budget_bytes);
+}
+
+long native_stack_remaining() {
+    if (reference == 0) return budget > 0 ? budget : 1L << 30;
+    char here;
+    return budget - static_cast<long>(reference - reinterpret_cast<uintptr_t>(&here));
+}
+
+void check_native_stack() {
+    long remaining = native_stack_remaining();
+    long threshold = stack_warned ? StackLowReserve : StackMark;
+    if (threshold <= remaining) return;
+    stack_warned = true;
+    if (remaining > StackLowReserve) {
+        continuable_error("use full stack", "system stack is low, bytes left", make_integer(static_cast<int32_t>(remaining)));
+        return;
+    }
+    abort_error("system stack overflow");
+}
+
+}  // namespace korva

@@ -1,0 +1,26 @@
+// The native-stack budget. The interpreter runs on a large thread stack; the
+// thresholds of the original 16 KiB budget are scaled so that the C++ frames
+// between two checks always fit.
+#pragma once
+
+#include <cstddef>
+
+namespace korva {
+
+constexpr long StackScale = 128;
+constexpr long StackLowReserve = 512 * StackScale;     // the last warning level
+constexpr long GcStartReserve = 2048 * StackScale;     // a collection needs this much
+constexpr long GcMarkReserve = 256 * StackScale;       // marking stops below this
+constexpr size_t InterpreterStackBytes = size_t{1} << 30;
+
+extern long StackMark;
+extern bool stack_warned;
+
+// Records the reference address of the current thread's stack and its budget.
+void record_stack_reference(size_t budget_bytes);
+long native_stack_remaining();
+void check_native_stack();
+// The built-in loop re-arms the warning at every pass.
+inline void rearm_stack_warning() { stack_warned = false; }
+
+}  // namespace korva

@@ -1,0 +1,113 @@
+#include "core/startup.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/native_stack.h"
+#include "core/registers.h"
+#include "heap/memory.h"
+#include "streams/messages.h"
+
+namespace korva {
+
+const char* const HelpText =
+    "Valid Arguments:\n\t-?\tThis help\n\t-tfname\tOpen transcript (dribble) file fname\n\t-v\tLoad verbosely\n"
+    "\t-b\tBatch mode (non-interactive)\n\t-w\tDon't restore from korva.wks\n\t-wfname\tRestore from fname\n"
+    "\tfname\tLoad file fname\n";
+const char* const BannerLine = "KORVA version 2.1g\n";
+
+namespace {
+
+void write_stderr(const std::string& text) {
+    ssize_t ignored = write(STDERR_FILENO, text.data(), text.size());
+    (void)ignored;
+}
+
+struct InterpreterRun {
+    StartupOptions options;
+    int status = 0;
+};
+
+void start_interpreter(StartupOptions& options) {
+    batch_mode = options.batch;
+    debug_io_text(BannerLine);
+    reserve_memory();
+    {
+        ContextFrame start_frame(CleanUpTarget | TopLevelTarget | BreakLevelTarget, NIL);
+        try {
+            initialise_memory();
+        } catch (const Unwind&) {
+            fatal_error("fatal initialization error");
+        }
+    }
+    exit_program();
+}
+
+void* interpreter_thread(void* argument) {
+    auto* run = static_cast<InterpreterRun*>(argument);
+    record_stack_reference(InterpreterStackBytes - (size_t{1} << 20));
+    try {
+        start_interpreter(run->options);
+    } catch (const ProgramExit& exit) {
+        run->status = exit.status;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int scan_switches(const std::vector<std::string>& arguments, StartupOptions& options) {
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        if (arg.empty() || arg[0] != '-') continue;
+        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(arg.size() > 1 ? arg[1] : '\0')));
+        std::string rest = arg.size() > 2 ? arg.substr(2) : "";
+        switch (letter) {
+            case '?': write_stderr(HelpText); return 1;
+            case 't':
+                options.has_transcript = true;
+                options.transcript = rest;
+                break;
+            case 'v': options.verbose = true; break;
+            case 'b': options.batch = true; break;
+            case 'w': options.workspace = rest; break;
+            default:
+                write_stderr("Bad switch: " + arg + "\n");
+                write_stderr(HelpText);
+                return 1;
+        }
+    }
+    return -1;
+}
+
+int run_program(int argc, char** argv) {
+    InterpreterRun run;
+    run.options.arguments.assign(argv, argv + argc);
+    int status = scan_switches(run.options.arguments, run.options);
+    if (status >= 0) return status;
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, InterpreterStackBytes);
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, interpreter_thread, &run) != 0) {
+        // No large stack to be had: run on this one with its own budget.
+        record_stack_reference(size_t{6} << 20);
+        pthread_attr_destroy(&attributes);
+        try {
+            start_interpreter(run.options);
+        } catch (const ProgramExit& exit) {
+            return exit.status;
+        }
+        return 0;
+    }
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    return run.status;
+}
+
+}  // namespace korva

@@ -1,0 +1,28 @@
+// The program's entry: the command line, the banner, start-up and the ways out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korva {
+
+struct StartupOptions {
+    std::string workspace = "korva.wks";
+    bool has_transcript = false;
+    std::string transcript;
+    bool verbose = false;
+    bool batch = false;
+    std::vector<std::string> arguments;  // the whole command line, program path first
+};
+
+extern const char* const HelpText;
+extern const char* const BannerLine;
+
+// Scans the switches. Returns -1 to go on, or the exit status after the help
+// text or a bad switch.
+int scan_switches(const std::vector<std::string>& arguments, StartupOptions& options);
+
+// Runs the interpreter on a thread with a large stack; returns the exit status.
+int run_program(int argc, char** argv);
+
+}  // namespace korva

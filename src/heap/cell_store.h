@@ -1,0 +1,56 @@
+// The cell store: cell segments carved from one large reservation, the free
+// list, the shared small integers and characters, and the counters that ROOM
+// reports.
+#pragma once
+
+#include <cstdint>
+
+#include "heap/cell.h"
+
+namespace korva {
+
+constexpr int SharedFixnumLow = -128;
+constexpr int SharedFixnumHigh = 255;
+constexpr int SharedFixnumCount = 384;
+constexpr int SharedCharacterCount = 256;
+constexpr CellRef FirstSharedFixnum = FirstHeapCell;
+constexpr CellRef FirstSharedCharacter = FirstSharedFixnum + SharedFixnumCount;
+constexpr CellRef FirstOrdinaryCell = FirstSharedCharacter + SharedCharacterCount;
+
+struct CellSegment {
+    CellRef first;
+    uint32_t count;
+};
+
+struct HeapCounters {
+    CellRef free_list = NIL;
+    long free_cells = 0;
+    long total_cells = 0;
+    int cell_segment_count = 0;
+    int cells_per_segment = 2000;
+    long total_bytes = 0;
+    long collections = 0;
+    long collection_time_ms = 0;
+};
+
+extern HeapCounters heap;
+extern bool gc_stress;  // KORVA_GC_STRESS: every allocation collects first
+
+void reserve_cell_store();
+void reset_cell_store();
+// Returns false when the host or the store's cap refuses the segment.
+bool allocate_cell_segment(uint32_t n, CellSegment* out);
+bool add_cell_segment();
+void collect_or_expand();
+CellRef new_cell(CellType type);
+int cell_segment_count();
+const CellSegment& cell_segment(int i);
+
+inline CellRef shared_fixnum(int n) { return FirstSharedFixnum + static_cast<CellRef>(n - SharedFixnumLow); }
+inline CellRef shared_character(int code) { return FirstSharedCharacter + static_cast<CellRef>(code); }
+
+// The largest number of cells the store may hold (its reservation).
+uint32_t cell_store_capacity();
+void set_cell_store_capacity(uint32_t cells);  // for tests; before reserve_cell_store
+
+}  // namespace korva

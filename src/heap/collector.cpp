@@ -1,0 +1,158 @@
+#include "heap/collector.h"
+
+#include "core/arg_stack.h"
+#include "core/clock.h"
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/native_stack.h"
+#include "core/protect_stack.h"
+#include "core/registers.h"
+#include "heap/cell_store.h"
+#include "heap/vector_space.h"
+#include "streams/messages.h"
+
+namespace korva {
+
+CollectorObservers collector_observers;
+
+namespace {
+
+inline bool marked(CellRef r) { return (cell_types[r] & MarkBit) != 0; }
+
+inline bool needs_tracing(uint8_t type) { return type == Cons || type == UnnamedStream || is_vector_like_type(type); }
+
+void mark_slots(CellRef vector) {
+    int n = slot_count(vector);
+    const CellRef* slots = slots_of(vector);
+    for (int i = 0; i < n; ++i) {
+        CellRef target = slots[i];
+        if (target == NIL || marked(target)) continue;
+        if (needs_tracing(cell_types[target] & TypeMask))
+            mark_from(target);
+        else
+            cell_types[target] |= MarkBit;
+    }
+}
+
+void mark_root(CellRef ref) {
+    if (ref != NIL) mark_from(ref);
+}
+
+void mark_roots() {
+    mark_root(PackageList);
+    mark_root(LexicalEnvironment);
+    mark_root(FunctionEnvironment);
+    mark_root(DynamicBindings);
+    mark_from(NIL);
+    mark_root(UnboundMarker);
+    for (CellRef** p = protect_stack.top; p != protect_stack.base;) mark_root(**--p);
+    for (CellRef* p = arg_stack.base; p != arg_stack.top; ++p) mark_root(*p);
+    for (int i = 0; i < MultipleValues.count; ++i) mark_root(MultipleValues.values[i]);
+}
+
+void refuse_collection_for_low_stack() {
+    debug_io_text("Insufficient stack left for GC  ");
+    if (batch_mode) fatal_error("uncaught error");
+    back_to_top_level();
+}
+
+}  // namespace
+
+// Pointer reversal along conses: a cell's car or cdr temporarily holds the
+// link to its parent, and the DescentBit tells which of the two it is, so long
+// lists and deep car chains use no native stack.
+void mark_from(CellRef ref) {
+    if (native_stack_remaining() < GcMarkReserve) fatal_error("Insufficient stack during GC");
+    CellRef previous = NIL;
+    CellRef current = ref;
+    for (;;) {
+        if (!marked(current)) {
+            cell_types[current] |= MarkBit;
+            uint8_t type = cell_types[current] & TypeMask;
+            if (type == Cons || type == UnnamedStream) {
+                CellRef head = car(current);
+                if (head != NIL) {
+                    cell_types[current] |= DescentBit;
+                    set_car(current, previous);
+                    previous = current;
+                    current = head;
+                    continue;
+                }
+                CellRef tail = cdr(current);
+                if (tail != NIL) {
+                    set_cdr(current, previous);
+                    previous = current;
+                    current = tail;
+                    continue;
+                }
+            } else if (is_vector_like_type(type) && vector_ref(current) != 0) {
+                mark_slots(current);
+            }
+        }
+        for (;;) {
+            if (previous == NIL) return;
+            if (cell_types[previous] & DescentBit) {
+                cell_types[previous] &= static_cast<uint8_t>(~DescentBit);
+                CellRef parent = car(previous);
+                set_car(previous, current);
+                CellRef tail = cdr(previous);
+                if (tail != NIL) {
+                    set_cdr(previous, parent);
+                    current = tail;
+                    break;
+                }
+                current = previous;
+                previous = parent;
+            } else {
+                CellRef parent = cdr(previous);
+                set_cdr(previous, current);
+                current = previous;
+                previous = parent;
+            }
+        }
+    }
+}
+
+void sweep_cells() {
+    heap.free_list = NIL;
+    heap.free_cells = 0;
+    const int shared_tables = 2;
+    for (int s = 0; s < cell_segment_count(); ++s) {
+        const CellSegment& segment = cell_segment(s);
+        CellRef end = segment.first + segment.count;
+        if (s < shared_tables) {
+            for (CellRef c = segment.first; c < end; ++c) cell_types[c] &= static_cast<uint8_t>(~MarkBit);
+            continue;
+        }
+        for (CellRef c = segment.first; c < end; ++c) {
+            if (marked(c)) {
+                cell_types[c] &= static_cast<uint8_t>(~MarkBit);
+                continue;
+            }
+            if (cell_types[c] == FileStream) {
+                int slot = static_cast<int16_t>(load_u16(c, payload::FileSlot));
+                if (slot > 2 && collector_observers.close_file_slot) collector_observers.close_file_slot(slot);
+            }
+            cell_types[c] = Free;
+            store_u32(c, payload::Car, NIL);
+            store_u32(c, payload::Cdr, heap.free_list);
+            heap.free_list = c;
+            heap.free_cells += 1;
+        }
+    }
+}
+
+void collect_garbage() {
+    long started = run_time_ms();
+    if (native_stack_remaining() < GcStartReserve) refuse_collection_for_low_stack();
+    if (collector_observers.collection_starting) collector_observers.collection_starting();
+    mark_roots();
+    compact_vector_space();
+    sweep_cells();
+    cell_types[NIL] &= static_cast<uint8_t>(~MarkBit);
+    heap.collections += 1;
+    if (collector_observers.collection_finished) collector_observers.collection_finished();
+    heap.collection_time_ms += run_time_ms() - started;
+}
+
+}  // namespace korva

@@ -1,0 +1,21 @@
+// The mark, compact and sweep collector.
+#pragma once
+
+#include "heap/cell.h"
+
+namespace korva {
+
+// Observers the rest of the system installs: the report and hook around a
+// collection, and the closing of a file whose stream cell is reclaimed.
+struct CollectorObservers {
+    void (*collection_starting)() = nullptr;
+    void (*collection_finished)() = nullptr;
+    void (*close_file_slot)(int slot) = nullptr;
+};
+extern CollectorObservers collector_observers;
+
+void collect_garbage();
+void mark_from(CellRef ref);
+void sweep_cells();
+
+}  // namespace korva

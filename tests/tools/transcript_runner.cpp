@@ -1,0 +1,297 @@
+// Runs transcript files against the korva binary.
+//
+// A transcript file holds cases; each feeds standard input to a fresh korva
+// process in an empty working directory and compares what it printed:
+//
+//   === name of the case
+//   --- args: -b -w            command-line arguments (optional)
+//   --- env: NAME=VALUE         an environment variable (optional, repeatable)
+//   --- file: init.lsp          a file created in the working directory
+//   (print 1)
+//   --- stdin
+//   (car '(1 2))
+//   --- stdout
+//   1
+//   --- stderr                  (optional: unchecked when absent)
+//   KORVA version 2.1g
+//   --- status: 0               (optional: 0 when absent)
+//
+// Section text is taken line by line, each line ending in a newline; a
+// section header ending in " -n" drops the last newline. Lines starting with
+// "#" before the first case are comments.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+    std::string name;
+    int line = 0;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string stdin_text;
+    std::optional<std::string> expected_stdout;
+    std::optional<std::string> expected_stderr;
+    int expected_status = 0;
+};
+
+struct Outcome {
+    std::string out, err;
+    int status = -1;
+    bool timed_out = false;
+};
+
+std::vector<std::string> split_args(const std::string& text) {
+    std::vector<std::string> result;
+    std::string current;
+    bool quoted = false, any = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == ' ' && !quoted) {
+            if (any) result.push_back(current);
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (any) result.push_back(current);
+    return result;
+}
+
+bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::vector<Case> parse(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "cannot read " << path << "\n";
+        std::exit(2);
+    }
+    std::vector<Case> cases;
+    std::string line;
+    int number = 0;
+    std::string* section = nullptr;
+    bool drop_newline = false;
+    auto finish_section = [&]() {
+        if (section && drop_newline && !section->empty() && section->back() == '\n') section->pop_back();
+        section = nullptr;
+        drop_newline = false;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (starts_with(line, "=== ")) {
+            finish_section();
+            cases.push_back(Case{});
+            cases.back().name = line.substr(4);
+            cases.back().line = number;
+            continue;
+        }
+        if (cases.empty()) continue;
+        Case& c = cases.back();
+        if (starts_with(line, "--- ")) {
+            finish_section();
+            std::string header = line.substr(4);
+            if (header.size() > 3 && header.compare(header.size() - 3, 3, " -n") == 0) {
+                drop_newline = true;
+                header.resize(header.size() - 3);
+            }
+            if (starts_with(header, "args:")) {
+                c.args = split_args(header.substr(5));
+            } else if (starts_with(header, "env:")) {
+                std::string v = header.substr(4);
+                c.env.push_back(v.substr(v.find_first_not_of(' ')));
+            } else if (starts_with(header, "status:")) {
+                c.expected_status = std::atoi(header.substr(7).c_str());
+            } else if (starts_with(header, "file:")) {
+                std::string name = header.substr(5);
+                c.files.emplace_back(name.substr(name.find_first_not_of(' ')), "");
+                section = &c.files.back().second;
+            } else if (header == "stdin") {
+                section = &c.stdin_text;
+            } else if (header == "stdout") {
+                c.expected_stdout = "";
+                section = &*c.expected_stdout;
+            } else if (header == "stderr") {
+                c.expected_stderr = "";
+                section = &*c.expected_stderr;
+            } else {
+                std::cerr << path << ":" << number << ": unknown section '" << header << "'\n";
+                std::exit(2);
+            }
+            continue;
+        }
+        if (section) *section += line + "\n";
+    }
+    finish_section();
+    return cases;
+}
+
+std::string make_work_directory() {
+    char pattern[] = "/tmp/korva-transcript-XXXXXX";
+    char* dir = mkdtemp(pattern);
+    if (!dir) {
+        perror("mkdtemp");
+        std::exit(2);
+    }
+    return dir;
+}
+
+void remove_tree(const std::string& dir) {
+    std::string command = "rm -rf '" + dir + "'";
+    int ignored = std::system(command.c_str());
+    (void)ignored;
+}
+
+Outcome run_case(const std::string& korva, const Case& c, int timeout_seconds) {
+    std::string dir = make_work_directory();
+    for (const auto& [name, text] : c.files) {
+        std::ofstream f(dir + "/" + name, std::ios::binary);
+        f << text;
+    }
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) {
+        perror("pipe");
+        std::exit(2);
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in_pipe[0], 0);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        for (const auto& e : c.env) putenv(strdup(e.c_str()));
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(korva.c_str()));
+        for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(korva.c_str(), argv.data());
+        _exit(127);
+    }
+    close(in_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+
+    Outcome outcome;
+    size_t written = 0;
+    int in_fd = in_pipe[1];
+    if (c.stdin_text.empty()) {
+        close(in_fd);
+        in_fd = -1;
+    }
+    int out_fd = out_pipe[0], err_fd = err_pipe[0];
+    time_t deadline = time(nullptr) + timeout_seconds;
+    while (out_fd >= 0 || err_fd >= 0) {
+        if (time(nullptr) > deadline) {
+            kill(pid, SIGKILL);
+            outcome.timed_out = true;
+            break;
+        }
+        pollfd fds[3];
+        int n = 0;
+        if (in_fd >= 0) fds[n++] = {in_fd, POLLOUT, 0};
+        if (out_fd >= 0) fds[n++] = {out_fd, POLLIN, 0};
+        if (err_fd >= 0) fds[n++] = {err_fd, POLLIN, 0};
+        if (poll(fds, n, 200) < 0 && errno != EINTR) break;
+        for (int i = 0; i < n; ++i) {
+            if (!fds[i].revents) continue;
+            if (fds[i].fd == in_fd) {
+                ssize_t k = write(in_fd, c.stdin_text.data() + written, c.stdin_text.size() - written);
+                if (k > 0) written += static_cast<size_t>(k);
+                if (k < 0 && errno != EAGAIN) written = c.stdin_text.size();
+                if (written == c.stdin_text.size()) {
+                    close(in_fd);
+                    in_fd = -1;
+                }
+                continue;
+            }
+            char buffer[4096];
+            ssize_t k = read(fds[i].fd, buffer, sizeof buffer);
+            std::string& target = fds[i].fd == out_fd ? outcome.out : outcome.err;
+            if (k > 0) {
+                target.append(buffer, static_cast<size_t>(k));
+            } else {
+                close(fds[i].fd);
+                (fds[i].fd == out_fd ? out_fd : err_fd) = -1;
+            }
+        }
+    }
+    if (in_fd >= 0) close(in_fd);
+    if (out_fd >= 0) close(out_fd);
+    if (err_fd >= 0) close(err_fd);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus))
+        outcome.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus))
+        outcome.status = 128 + WTERMSIG(wstatus);
+    remove_tree(dir);
+    return outcome;
+}
+
+void show_difference(const char* what, const std::string& expected, const std::string& actual) {
+    std::cout << "  " << what << " expected:\n" << expected << (expected.empty() || expected.back() != '\n' ? "\n" : "")
+              << "  " << what << " actual:\n" << actual << (actual.empty() || actual.back() != '\n' ? "\n" : "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: transcript_runner KORVA FILE...\n";
+        return 2;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    char* resolved = realpath(argv[1], nullptr);
+    if (!resolved) {
+        std::cerr << "cannot find " << argv[1] << "\n";
+        return 2;
+    }
+    std::string korva = resolved;  // cases run in their own working directory
+    std::free(resolved);
+    int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
+    int passed = 0, failed = 0;
+    for (int f = 2; f < argc; ++f) {
+        for (const Case& c : parse(argv[f])) {
+            Outcome o = run_case(korva, c, timeout);
+            bool ok = !o.timed_out && o.status == c.expected_status &&
+                      (!c.expected_stdout || *c.expected_stdout == o.out) &&
+                      (!c.expected_stderr || *c.expected_stderr == o.err);
+            if (ok) {
+                ++passed;
+                continue;
+            }
+            ++failed;
+            std::cout << "FAIL " << argv[f] << ":" << c.line << ": " << c.name << "\n";
+            if (o.timed_out) std::cout << "  timed out\n";
+            if (o.status != c.expected_status)
+                std::cout << "  status expected " << c.expected_status << ", got " << o.status << "\n";
+            if (c.expected_stdout && *c.expected_stdout != o.out) show_difference("stdout", *c.expected_stdout, o.out);
+            if (c.expected_stderr && *c.expected_stderr != o.err) show_difference("stderr", *c.expected_stderr, o.err);
+        }
+    }
+    std::cout << passed << " passed, " << failed << " failed\n";
+    return failed == 0 && passed > 0 ? 0 : 1;
+}

@@ -17,10 +17,7 @@ void close_file_of_garbage_stream(int slot) {
 
 // The table is ready before main runs, so start-up and tests share it.
 struct TablePreset {
-    TablePreset() {
-        reset_open_files();
-        collector_observers.close_file_slot = close_file_of_garbage_stream;
-    }
+    TablePreset() { reset_open_files(); }
 } table_preset;
 
 }  // namespace
@@ -34,6 +31,7 @@ void reset_open_files() {
         open_files[slot].text = true;
     }
     transcript_slot = -1;
+    collector_observers.close_file_slot = close_file_of_garbage_stream;
 }
 
 bool slot_in_use(int slot) { return slot >= 0 && slot < OpenFileSlots && open_files[slot].handle != nullptr; }

@@ -23,7 +23,8 @@ extern OpenFile open_files[OpenFileSlots];
 // The transcript (DRIBBLE) slot, -1 when none is open.
 extern int transcript_slot;
 
-// Presets slots 0-2 and closes every other slot.
+// Presets slots 0-2, closes every other slot, and lets the collector close
+// the files of unreachable streams.
 void reset_open_files();
 bool slot_in_use(int slot);
 std::FILE* slot_handle(int slot);

@@ -20,15 +20,19 @@ bool eql_values(CellRef a, CellRef b) {
     if (a == b) return true;
     if (type_byte(a) != type_byte(b)) return false;
     switch (type_byte(a)) {
-        case Fixnum: return fixnum_value(a) == fixnum_value(b);
-        case Flonum: return flonum_value(a) == flonum_value(b);
+        case Fixnum:
+            return fixnum_value(a) == fixnum_value(b);
+        case Flonum:
+            return flonum_value(a) == flonum_value(b);
         case Complex: {
             CellType part = static_cast<CellType>(type_byte(slot(a, 0)));
             if (part != type_byte(slot(b, 0))) return false;
             bool integer = part == Fixnum;
-            return same_number_part(slot(a, 0), slot(b, 0), integer) && same_number_part(slot(a, 1), slot(b, 1), integer);
+            return same_number_part(slot(a, 0), slot(b, 0), integer) &&
+                   same_number_part(slot(a, 1), slot(b, 1), integer);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -44,7 +44,8 @@ uint32_t slot_sum(CellRef object, HashWalk& walk, int depth) {
 
 uint32_t ratio_hash(CellRef ratio, int32_t size) {
     // Ratios are normalised, so equal ratios have equal parts.
-    uint32_t mixed = static_cast<uint32_t>(ratio_numerator(ratio)) * 31u + static_cast<uint32_t>(ratio_denominator(ratio));
+    uint32_t mixed =
+        static_cast<uint32_t>(ratio_numerator(ratio)) * 31u + static_cast<uint32_t>(ratio_denominator(ratio));
     return unsigned_rem(mixed, size);
 }
 
@@ -59,18 +60,24 @@ uint32_t hash_within(CellRef object, HashWalk& walk, int depth) {
         case Subr:
         case FSubr:
             return static_cast<uint32_t>(std::abs(static_cast<int16_t>(load_u16(object, payload::SubrIndex)) % size));
-        case Fixnum: return unsigned_rem(static_cast<uint32_t>(fixnum_value(object)), size);
+        case Fixnum:
+            return unsigned_rem(static_cast<uint32_t>(fixnum_value(object)), size);
         case Flonum: {
             float single = static_cast<float>(flonum_value(object));
             uint32_t bits;
             std::memcpy(&bits, &single, sizeof bits);
             return unsigned_rem(bits, size);
         }
-        case String: return static_cast<uint32_t>(hash_name(string_view_of(object), size));
-        case FileStream: return 0;
-        case Character: return unsigned_rem(static_cast<uint32_t>(character_code(object)), size);
-        case Ratio: return ratio_hash(object, size);
-        case Symbol: return static_cast<uint32_t>(hash_name(symbol_name_view(object), size));
+        case String:
+            return static_cast<uint32_t>(hash_name(string_view_of(object), size));
+        case FileStream:
+            return 0;
+        case Character:
+            return unsigned_rem(static_cast<uint32_t>(character_code(object)), size);
+        case Ratio:
+            return ratio_hash(object, size);
+        case Symbol:
+            return static_cast<uint32_t>(hash_name(symbol_name_view(object), size));
         case Object:
             if (is_class_class(object)) return unsigned_rem(123, size);
             return slot_sum(object, walk, depth);

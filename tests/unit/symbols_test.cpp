@@ -175,7 +175,8 @@ struct FakeBreak {
     static CellRef loop(const char*, const std::string* cont, const std::string& msg, CellRef argument, bool) {
         message = msg;
         continue_text = cont ? *cont : "";
-        if (++calls == 2) set_slot(argument, symbol == argument ? SymbolValueSlot : SymbolFunctionSlot, make_integer(9));
+        if (++calls == 2)
+            set_slot(argument, symbol == argument ? SymbolValueSlot : SymbolFunctionSlot, make_integer(9));
         return NIL;
     }
 };
@@ -269,10 +270,10 @@ TEST_F(SymbolTest, NameHash) {
     const Case cases[] = {
         {"", 199, 0},
         {"A", 199, 65},
-        {"ABC", 199, 451 % 199},        // ((65 << 1) ^ 66) << 1 ^ 67 = 451
-        {"\xff", 199, 1},               // the byte counts as -1
-        {"\x80", 199, 128 % 199},       // -128 rem 199 is -128
-        {"AB\0C", 199, 192},            // the text ends at a 0 byte
+        {"ABC", 199, 451 % 199},   // ((65 << 1) ^ 66) << 1 ^ 67 = 451
+        {"\xff", 199, 1},          // the byte counts as -1
+        {"\x80", 199, 128 % 199},  // -128 rem 199 is -128
+        {"AB\0C", 199, 192},       // the text ends at a 0 byte
         {"ABC", 1000, 451},
     };
     for (const Case& c : cases) EXPECT_EQ(hash_name(c.text, c.size), c.want) << c.text;
@@ -409,8 +410,7 @@ TEST_F(SymbolTest, DefconstantChecks) {
     EXPECT_EQ(symbol_flags(k), ConstantFlags);
     EXPECT_EQ(error_of([] { establish_constant(k, make_integer(10)); }), "");
     // EQL numbers in different cells are the same value.
-    EXPECT_EQ(error_of([] { establish_constant(k, make_integer(100000)); }),
-              "WARNING-- redefinition of constant K");
+    EXPECT_EQ(error_of([] { establish_constant(k, make_integer(100000)); }), "WARNING-- redefinition of constant K");
     EXPECT_EQ(error_of([] { establish_constant(k, make_integer(100000)); }), "");
     EXPECT_EQ(error_of([] { establish_constant(k, make_flonum(2.5)); }), "WARNING-- redefinition of constant K");
     EXPECT_EQ(error_of([] { establish_constant(k, make_flonum(2.5)); }), "");

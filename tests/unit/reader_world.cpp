@@ -1,0 +1,96 @@
+#include "reader_world.h"
+
+#include "core/protect_stack.h"
+#include "core/registers.h"
+#include "core/system_symbols.h"
+#include "heap/constructors.h"
+#include "heap/vector_space.h"
+#include "reader/outside.h"
+#include "reader/printer.h"
+#include "reader/reader.h"
+#include "reader/reader_symbols.h"
+#include "reader/readtable.h"
+
+namespace korva::testing {
+
+namespace {
+
+CellRef make_named_package(const char* name) {
+    Protected p(new_package());
+    Protected names(make_string_from_text(name));
+    names = make_cons(names, NIL);
+    set_slot(p, 5, names);
+    PackageList = make_cons(p, PackageList);
+    return p;
+}
+
+void build_packages() {
+    UnboundMarker = new_symbol("U");
+    set_slot(UnboundMarker, 0, UnboundMarker);
+    set_slot(UnboundMarker, 1, UnboundMarker);
+    PackageList = NIL;
+    make_named_package("KORVA");
+    CellRef keyword = make_named_package("KEYWORD");
+    set_slot(keyword, 0, slot(keyword, 1));
+    CellRef korva = outside::korva_package();
+    CellRef bucket = slot(slot(korva, 1), 88);  // the bucket of "NIL"
+    set_slot(slot(korva, 1), 88, make_cons(NIL, bucket));
+    set_slot(NIL, 4, korva);
+    CellRef user = make_named_package("USER");
+    Protected uses(make_cons(outside::korva_package(), NIL));
+    set_slot(user, 3, uses);
+}
+
+}  // namespace
+
+void ReaderTest::SetUp() {
+    HeapTest::SetUp();
+    build_packages();
+    sym::t = outside::intern_symbol("T", outside::korva_package());
+    set_slot(sym::t, 0, sym::t);
+    intern_reader_symbols();
+    install_startup_readtable();
+    set_slot(rsym::package, 0, outside::find_package_by_name("USER"));
+}
+
+CellRef string_stream(const std::string& text) {
+    Protected s(new_unnamed_stream());
+    for (unsigned char c : text) outside::put_char(s, c);
+    return s;
+}
+
+std::string stream_text(CellRef stream) {
+    std::string out;
+    for (int c = outside::get_char(stream); c >= 0; c = outside::get_char(stream)) out += static_cast<char>(c);
+    return out;
+}
+
+CellRef read_text(const std::string& text) {
+    Protected stream(string_stream(text));
+    Protected object;
+    if (!read_expression(stream, &object.value)) return UnboundMarker;
+    return object;
+}
+
+namespace {
+std::string pending_text;
+}
+
+std::string read_error(const std::string& text) {
+    pending_text = text;
+    return error_message_of([] { read_text(pending_text); });
+}
+
+std::string printed(CellRef object, bool escape) { return print_to_string(object, escape); }
+
+CellRef package_named(const char* name) { return outside::find_package_by_name(name); }
+
+CellRef symbol_named(const std::string& name, const char* package) {
+    return outside::intern_symbol(name, package_named(package));
+}
+
+CellRef keyword(const std::string& name) { return outside::intern_symbol(name, outside::keyword_package()); }
+
+void set_variable(const char* name, CellRef value) { set_slot(symbol_named(name, "KORVA"), 0, value); }
+
+}  // namespace korva::testing

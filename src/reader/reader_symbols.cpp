@@ -31,6 +31,16 @@ CellRef special(const char* name, CellRef initial) {
 
 }  // namespace
 
+void forget_reader_symbols() {
+    using namespace rsym;
+    for (CellRef* h : {&readtable, &readtable_case, &read_suppress, &package, &features, &print_case, &print_level,
+                       &print_length, &integer_format, &float_format, &ratio_format, &white_space, &constituent,
+                       &sescape, &mescape, &tmacro, &nmacro, &upcase, &downcase, &preserve, &invert, &capitalize,
+                       &quote, &function, &backquote, &comma, &comma_at, &dot, &feature_and, &feature_or,
+                       &feature_not, &hash_table})
+        *h = NIL;
+}
+
 void intern_reader_symbols() {
     using namespace rsym;
     const Named keywords[] = {

@@ -29,6 +29,8 @@ namespace korva {
 // Interns the symbols above in KORVA and KEYWORD, marks the variables special
 // and gives the unbound ones their start-up values (the readtable aside).
 void intern_reader_symbols();
+// Drops the handles when the heap they point into is discarded.
+void forget_reader_symbols();
 
 inline CellRef rsym::value_of(CellRef symbol) { return symbol == NIL ? NIL : slot(symbol, 0); }
 

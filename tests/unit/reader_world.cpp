@@ -1,6 +1,8 @@
 #include "reader_world.h"
 
+#include "core/arg_stack.h"
 #include "core/protect_stack.h"
+#include "streams/format.h"
 #include "core/registers.h"
 #include "core/system_symbols.h"
 #include "heap/constructors.h"
@@ -53,6 +55,12 @@ void ReaderTest::SetUp() {
     set_slot(rsym::package, 0, outside::find_package_by_name("USER"));
 }
 
+void ReaderTest::TearDown() {
+    forget_reader_symbols();
+    sym::t = NIL;
+    UnboundMarker = NIL;
+}
+
 CellRef string_stream(const std::string& text) {
     Protected s(new_unnamed_stream());
     for (unsigned char c : text) outside::put_char(s, c);
@@ -92,5 +100,45 @@ CellRef symbol_named(const std::string& name, const char* package) {
 CellRef keyword(const std::string& name) { return outside::intern_symbol(name, outside::keyword_package()); }
 
 void set_variable(const char* name, CellRef value) { set_slot(symbol_named(name, "KORVA"), 0, value); }
+
+CellRef call_builtin(CellRef (*handler)(), std::initializer_list<CellRef> args) {
+    ArgCursorGuard cursor;
+    CellRef* base = open_frame(NIL);
+    for (CellRef a : args) push_arg(a);
+    close_frame(base, static_cast<int>(args.size()));
+    arg_cursor = frame_args(base);
+    args_remaining = static_cast<int>(args.size());
+    CellRef result = handler();
+    pop_arg_frame();
+    return result;
+}
+
+std::string text_of(CellRef string) { return std::string(string_text(string), string_length(string)); }
+
+namespace {
+std::string pending_control, pending_args;
+}
+
+std::string format_nil(const std::string& control, const std::string& args_text) {
+    Protected list(read_text("(" + args_text + ")"));
+    ArgCursorGuard cursor;
+    CellRef* base = open_frame(NIL);
+    push_arg(NIL);
+    push_arg(make_string_from_text(control));
+    int n = 2;
+    for (CellRef p = list; consp(p); p = cdr(p), ++n) push_arg(car(p));
+    close_frame(base, n);
+    arg_cursor = frame_args(base);
+    args_remaining = n;
+    Protected result(lisp_format());
+    pop_arg_frame();
+    return text_of(result);
+}
+
+std::string format_error(const std::string& control, const std::string& args_text) {
+    pending_control = control;
+    pending_args = args_text;
+    return error_message_of([] { format_nil(pending_control, pending_args); });
+}
 
 }  // namespace korva::testing

@@ -5,7 +5,10 @@
 
 #include "core/errors.h"
 #include "core/system_symbols.h"
+#include "heap/constructors.h"
 #include "heap/vector_space.h"
+#include "streams/open_files.h"
+#include "streams/stream_cell.h"
 
 namespace korva {
 
@@ -47,6 +50,25 @@ CellRef next_stream_arg(bool for_output) {
     --args_remaining;
     ++arg_cursor;
     return stream;
+}
+
+CellRef next_filename_arg() {
+    if (args_remaining < 1) error_no_arg("too few arguments");
+    CellRef arg = *arg_cursor;
+    CellRef name = NIL;
+    if (type_byte(arg) == String) {
+        name = arg;
+    } else if (type_byte(arg) == Symbol) {
+        name = slot(arg, 3);
+    } else if (type_byte(arg) == FileStream && stream_slot(arg) >= FirstFileSlot && slot_in_use(stream_slot(arg))) {
+        name = make_string_from_text(slot_name(stream_slot(arg)));
+    } else {
+        bad_argument_type(arg);
+    }
+    --args_remaining;
+    ++arg_cursor;
+    if (string_length(name) > MaxFileNameLength) error_with_arg("file name too long", name);
+    return name;
 }
 
 void check_no_more_args() {

@@ -30,6 +30,12 @@ CellRef next_list_arg();
 // NIL is the standard stream of the direction, T *TERMINAL-IO*.
 CellRef next_stream_arg(bool for_output);
 
+// A file name: a STRING itself, a SYMBOL's print name, or a new string
+// holding the name a file stream (not a standard one) was opened under.
+CellRef next_filename_arg();
+// Longer names are "file name too long": the host's path limit.
+constexpr int MaxFileNameLength = 4095;
+
 void check_no_more_args();
 
 // Keyword arguments: all remaining arguments are keyword/value pairs.

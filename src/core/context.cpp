@@ -41,6 +41,11 @@ bool ContextFrame::resumes(const Unwind& u) {
     return true;
 }
 
+void ContextFrame::pop() {
+    if (linked_) innermost_context = link;
+    linked_ = false;
+}
+
 void ContextFrame::restore_state() {
     innermost_context = this;
     protect_stack.top = saved_protect_top_ + 1;  // the tag stays protected
@@ -82,8 +87,9 @@ void unwind_to_kind(uint16_t kinds, const char* message) {
     abort_error(message);
 }
 
-void continue_pending_exit() {
+void continue_pending_exit(ContextFrame& interceptor) {
     PendingExit exit = pending_exit;
+    interceptor.pop();
     unwind_to(exit.target, exit.code, exit.value);
 }
 

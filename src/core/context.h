@@ -48,6 +48,9 @@ public:
     // True when the exit is for this frame; the state is then restored.
     bool resumes(const Unwind& u);
     void restore_state();
+    // Unlinks the frame before its owner's scope ends (an interceptor passing
+    // its exit on).
+    void pop();
 
     uint16_t kinds;
     CellRef tag;
@@ -82,7 +85,9 @@ void undo_dynamic_bindings(CellRef until);
 
 [[noreturn]] void unwind_to(ContextFrame* target, int code, CellRef value);
 [[noreturn]] void unwind_to_kind(uint16_t kinds, const char* message);
-[[noreturn]] void continue_pending_exit();
+// Called by an interceptor's owner after its cleanup: pops the frame and
+// continues the exit it stopped.
+[[noreturn]] void continue_pending_exit(ContextFrame& interceptor);
 void trap_error(const char* message, CellRef argument);
 [[noreturn]] void back_to_top_level();
 [[noreturn]] void back_to_break_level();

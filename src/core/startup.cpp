@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/native_stack.h"
 #include "core/registers.h"
+#include "dos/console.h"
 #include "heap/memory.h"
 #include "streams/messages.h"
 
@@ -34,6 +35,7 @@ struct InterpreterRun {
 
 void start_interpreter(StartupOptions& options) {
     batch_mode = options.batch;
+    console_init();
     debug_io_text(BannerLine);
     reserve_memory();
     {

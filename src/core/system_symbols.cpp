@@ -12,5 +12,10 @@ CellRef identity = NIL;
 CellRef standard_input = NIL;
 CellRef standard_output = NIL;
 CellRef terminal_io = NIL;
+CellRef error_output = NIL;
+CellRef debug_io = NIL;
+CellRef trace_output = NIL;
+CellRef dos_input = NIL;
+CellRef package = NIL;
 
 }  // namespace korva::sym

@@ -16,5 +16,10 @@ extern CellRef identity;
 extern CellRef standard_input;
 extern CellRef standard_output;
 extern CellRef terminal_io;
+extern CellRef error_output;
+extern CellRef debug_io;
+extern CellRef trace_output;
+extern CellRef dos_input;
+extern CellRef package;
 
 }  // namespace korva::sym

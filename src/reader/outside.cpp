@@ -1,7 +1,5 @@
 #include "reader/outside.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "core/errors.h"
@@ -9,14 +7,16 @@
 #include "core/registers.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
+#include "dos/console.h"
+#include "dos/keyboard.h"
+#include "streams/open_files.h"
+#include "streams/stream_io.h"
 
-// Interim bodies until the stream, package and evaluator subsystems land:
-// string streams and NIL, the package tables read directly.
+// Interim bodies until the package and evaluator subsystems land: the
+// package tables are read directly.
 namespace korva::outside {
 
 namespace {
-int counter = 0;
-int column = 0;
 constexpr int Buckets = 199;
 
 int name_hash(std::string_view text) {
@@ -44,61 +44,15 @@ bool find_in_bucket(std::string_view name, CellRef bucket, CellRef* symbol) {
 }
 }  // namespace
 
-int get_char(CellRef stream) {
-    if (stream == NIL) return -1;
-    if (type_byte(stream) == UnnamedStream) {
-        CellRef head = car(stream);
-        if (head == NIL) return -1;
-        if (!consp(head) || type_byte(car(head)) != Character) error_with_arg("bad stream", stream);
-        int code = character_code(car(head));
-        set_car(stream, cdr(head));
-        if (cdr(head) == NIL) set_cdr(stream, NIL);
-        return code;
-    }
-    error_no_arg("can't read closed stream");
-}
-
-void unget_char(CellRef stream, int code) {
-    if (stream == NIL || code == -1) return;
-    if (type_byte(stream) == UnnamedStream) {
-        ProtectGuard g(stream);
-        CellRef cell = make_cons(make_character(code & 255), car(stream));
-        if (car(stream) == NIL) set_cdr(stream, cell);
-        set_car(stream, cell);
-    }
-}
-
-int peek_char(CellRef stream) {
-    int c = get_char(stream);
-    unget_char(stream, c);
-    return c;
-}
-
-void put_char(CellRef stream, int code) {
-    ++counter;
-    if (stream == NIL) return;
-    if (type_byte(stream) == UnnamedStream) {
-        ProtectGuard g(stream);
-        CellRef cell = make_cons(make_character(code & 255), NIL);
-        if (car(stream) == NIL)
-            set_car(stream, cell);
-        else
-            set_cdr(cdr(stream), cell);
-        set_cdr(stream, cell);
-        return;
-    }
-    char c = static_cast<char>(code);
-    if (write(STDERR_FILENO, &c, 1) < 0) error_with_arg("write failed", stream);
-    column = code == '\n' ? 0 : column + 1;
-}
-
-int output_count() { return counter; }
-void reset_output_count() { counter = 0; }
-int console_column() { return column; }
-std::string file_slot_name(int slot) {
-    static const char* const names[] = {"(stdin)", "(stdout)", "(console)"};
-    return slot >= 0 && slot < 3 ? names[slot] : "";
-}
+int get_char(CellRef stream) { return korva::get_char(stream); }
+void unget_char(CellRef stream, int code) { korva::unget_char(stream, code); }
+int peek_char(CellRef stream) { return korva::peek_char(stream); }
+void put_char(CellRef stream, int code) { korva::put_char(stream, code); }
+int output_count() { return output_counter; }
+void reset_output_count() { output_counter = 0; }
+int console_column() { return console.column; }
+std::string file_slot_name(int slot) { return slot_name(slot); }
+void break_check() { check_break(); }
 
 int find_symbol(std::string_view name, CellRef package, CellRef* symbol) {
     int index = name_hash(name);
@@ -148,6 +102,5 @@ void print_object_via_message(CellRef stream, CellRef) {
     for (char c : std::string("#<Object>")) put_char(stream, c);
 }
 const char* primitive_name(int) { return nullptr; }
-void break_check() {}
 
 }  // namespace korva::outside

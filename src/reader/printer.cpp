@@ -256,7 +256,8 @@ std::string symbol_name_text(std::string_view name, bool escape) {
     CellRef rc = rsym::value_of(rsym::readtable_case);
     Mode mode = rc == rsym::downcase ? D : rc == rsym::preserve ? P : rc == rsym::invert ? I : U;
     std::string out;
-    if (escape) {
+    // Before the reader's symbols exist (early start-up messages) names print plainly.
+    if (escape && rsym::readtable != NIL) {
         bool bars = false;
         for (unsigned char c : name) {
             CellRef entry = readtable_entry(c);

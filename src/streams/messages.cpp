@@ -1,39 +1,96 @@
 #include "streams/messages.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
-#include "core/registers.h"
+#include "core/protect_stack.h"
+#include "core/system_symbols.h"
+#include "dos/console.h"
 #include "heap/vector_space.h"
 #include "reader/printer.h"
+#include "streams/open_files.h"
+#include "streams/stream_cell.h"
+#include "streams/stream_io.h"
 
 namespace korva {
 
-// Until the stream layer owns the console, messages go straight to the
-// console's handle, with the column kept for fresh lines.
 namespace {
 
-int console_column = 0;
+// The stream in a message variable, or NIL while the variable has none.
+CellRef message_stream(CellRef symbol) {
+    if (symbol == NIL) return NIL;
+    CellRef value = slot(symbol, 0);
+    return streamp(value) ? value : NIL;
+}
 
-void write_console(const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+// Characters written on the current line of a message stream.
+int column_of(CellRef stream) {
+    if (stream == NIL) return console.column;
+    if (unnamed_streamp(stream)) {
+        int column = 0;
+        for (CellRef c = queue_head(stream); consp(c); c = cdr(c)) {
+            column = (type_byte(car(c)) == Character && character_code(car(c)) == '\n') ? 0 : column + 1;
+        }
+        return column;
     }
-    for (char c : text) console_column = (c == '\n') ? 0 : console_column + 1;
+    if (stream_slot(stream) == ConsoleSlot) return console.column;
+    return (stream_flags(stream) & LastWasWrite) ? stream_cell_column(stream) : 0;
+}
+
+void put_on(CellRef stream, int code) {
+    if (stream == NIL) {
+        console_write(code);
+    } else {
+        put_char(stream, code);
+    }
+}
+
+void text_on(CellRef symbol, const std::string& text) {
+    CellRef target = message_stream(symbol);
+    if (target == NIL) {
+        // Also before the heap and its stacks exist (the banner).
+        for (char c : text) console_write(static_cast<unsigned char>(c));
+        return;
+    }
+    Protected stream(target);
+    for (char c : text) put_char(stream, static_cast<unsigned char>(c));
+}
+
+void print_on(CellRef symbol, CellRef object, bool newline) {
+    ProtectGuard guard(object);
+    Protected stream(message_stream(symbol));
+    write_escaped_object(object, stream);
+    if (newline) put_on(stream, '\n');
 }
 
 }  // namespace
 
-void debug_io_text(const std::string& text) { write_console(text); }
-void error_output_text(const std::string& text) { write_console(text); }
-void error_output_fresh_line() {
-    if (console_column != 0) write_console("\n");
+void write_escaped_object(CellRef object, CellRef stream) {
+    ProtectGuard guard(stream);
+    if (stream != NIL) {
+        print_object(stream, object, true);
+        return;
+    }
+    for (char c : print_to_string(object, true)) console_write(static_cast<unsigned char>(c));
 }
-void error_output_object(CellRef object) { write_console(print_to_string(object, true)); }
-void flush_console_output() {}
+
+void standard_output_text(const std::string& text) { text_on(sym::standard_output, text); }
+void error_output_text(const std::string& text) { text_on(sym::error_output, text); }
+void debug_io_text(const std::string& text) { text_on(sym::debug_io, text); }
+void trace_output_text(const std::string& text) { text_on(sym::trace_output, text); }
+
+void standard_output_print(CellRef object) { print_on(sym::standard_output, object, true); }
+void error_output_print(CellRef object) { print_on(sym::error_output, object, true); }
+void debug_io_print(CellRef object) { print_on(sym::debug_io, object, true); }
+void error_output_object(CellRef object) { print_on(sym::error_output, object, false); }
+void trace_output_object(CellRef object) { print_on(sym::trace_output, object, false); }
+
+void error_output_fresh_line() {
+    Protected stream(message_stream(sym::error_output));
+    if (column_of(stream) != 0) put_on(stream, '\n');
+}
+
+int debug_io_column() {
+    return column_of(message_stream(sym::debug_io));
+}
+
+void flush_console_output() { flush_console_buffer(); }
 
 }  // namespace korva

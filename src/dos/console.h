@@ -1,0 +1,38 @@
+// The console: the terminal behind standard error. Its writer keeps the
+// column and expands tabs; its reader hands out lines from the line editor.
+#pragma once
+
+#include <cstdint>
+
+namespace korva {
+
+struct ConsoleState {
+    bool initialised = false;
+    bool stdin_redirected = false;
+    bool stdout_redirected = false;
+    bool is_terminal = false;  // standard error is a terminal: raw mode and CR LF
+    int column = 0;
+};
+extern ConsoleState console;
+
+// Puts the terminal in raw mode (and arranges its restoration on every way
+// out) and detects redirection.
+void console_init();
+// Puts the terminal settings found by console_init back.
+void console_restore();
+// Raw mode again after console_restore (after a child program).
+void console_resume();
+// Fills the redirection flags from the handles; console_init calls it too.
+void detect_redirection();
+
+void console_write(int code);
+int console_read();
+void console_reset_line();
+// One byte to standard error through the 256-byte buffer; a newline flushes.
+void raw_console_put(int code);
+void flush_console_buffer();
+// A newline as the terminal wants it (CR LF on a terminal), column 0,
+// without the break check.
+void raw_console_newline();
+
+}  // namespace korva

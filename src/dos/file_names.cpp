@@ -1,0 +1,95 @@
+#include "dos/file_names.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+namespace korva {
+
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+bool current_directory(std::string& out) {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (getcwd(buffer.data(), buffer.size())) {
+            out = buffer.data();
+            return true;
+        }
+        if (errno != ERANGE) return false;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::vector<std::string> components_of(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (is_separator(c)) {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+}  // namespace
+
+std::string host_file_name(const std::string& name) {
+    std::string result = name;
+    for (char& c : result) {
+        if (c == '\\') c = '/';
+    }
+    return result;
+}
+
+bool full_path(const std::string& name, std::string& out) {
+    if (name.empty()) return false;
+    std::string start;
+    if (!is_separator(name[0]) && !current_directory(start)) return false;
+    std::vector<std::string> resolved;
+    for (const std::string& part : components_of(start)) resolved.push_back(part);
+    for (const std::string& part : components_of(name)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (resolved.empty()) return false;
+            resolved.pop_back();
+            continue;
+        }
+        resolved.push_back(part);
+    }
+    out.clear();
+    for (const std::string& part : resolved) out += "/" + part;
+    if (out.empty()) out = "/";
+    return true;
+}
+
+bool has_no_extension(const std::string& name) {
+    for (size_t i = name.size(); i > 0; --i) {
+        char c = name[i - 1];
+        if (c == '.') return false;
+        if (!std::isalnum(static_cast<unsigned char>(c))) return true;
+    }
+    return true;
+}
+
+std::string backup_name(const std::string& name) {
+    size_t i = name.size();
+    while (i > 0 && name[i - 1] != '.' && !is_separator(name[i - 1])) --i;
+    if (i > 0 && name[i - 1] == '.') return name.substr(0, i - 1) + ".bak";
+    return name + ".bak";
+}
+
+bool make_backup(const std::string& name) {
+    std::string backup = host_file_name(backup_name(name));
+    std::remove(backup.c_str());
+    return std::rename(host_file_name(name).c_str(), backup.c_str()) == 0;
+}
+
+}  // namespace korva

@@ -1,0 +1,18 @@
+// Opening host files in slots of the open-file table.
+#pragma once
+
+#include <string>
+
+namespace korva {
+
+// The lowest free slot; when none is free a collection runs first (it closes
+// the files of unreachable streams), then "too many open files".
+int allocate_slot();
+// Open in text or binary mode with a host mode ("r", "w", "r+", "a", ...);
+// the slot, or -1 when the host refuses (the slot stays free).
+int open_in_slot(const std::string& name, const std::string& mode);
+int open_binary_in_slot(const std::string& name, const std::string& mode);
+// Open for reading along the directories of KORVAPATH, the name as given last.
+int open_on_path(const std::string& name, bool text);
+
+}  // namespace korva

@@ -1,0 +1,67 @@
+#include "streams/open_files.h"
+
+#include "heap/collector.h"
+
+namespace korva {
+
+OpenFile open_files[OpenFileSlots];
+int transcript_slot = -1;
+
+namespace {
+
+const char* const PresetNames[3] = {"(stdin)", "(stdout)", "(console)"};
+
+void close_file_of_garbage_stream(int slot) {
+    if (slot >= FirstFileSlot && slot < OpenFileSlots) close_slot(slot);
+}
+
+// The table is ready before main runs, so start-up and tests share it.
+struct TablePreset {
+    TablePreset() { reset_open_files(); }
+} table_preset;
+
+}  // namespace
+
+void reset_open_files() {
+    for (int slot = FirstFileSlot; slot < OpenFileSlots; ++slot) close_slot(slot);
+    std::FILE* const standard[3] = {stdin, stdout, stderr};
+    for (int slot = 0; slot < FirstFileSlot; ++slot) {
+        open_files[slot].handle = standard[slot];
+        open_files[slot].name = PresetNames[slot];
+        open_files[slot].text = true;
+    }
+    transcript_slot = -1;
+    collector_observers.close_file_slot = close_file_of_garbage_stream;
+}
+
+bool slot_in_use(int slot) { return slot >= 0 && slot < OpenFileSlots && open_files[slot].handle != nullptr; }
+
+std::FILE* slot_handle(int slot) { return slot_in_use(slot) ? open_files[slot].handle : nullptr; }
+
+const std::string& slot_name(int slot) {
+    static const std::string none;
+    return (slot >= 0 && slot < OpenFileSlots) ? open_files[slot].name : none;
+}
+
+void close_slot(int slot) {
+    if (slot < 0 || slot >= OpenFileSlots) return;
+    OpenFile& file = open_files[slot];
+    if (file.handle) std::fclose(file.handle);
+    file.handle = nullptr;
+    // The preset names of slots 0-2 stay: they are what a closed standard
+    // stream still shows.
+    if (slot >= FirstFileSlot) file.name.clear();
+    if (slot == transcript_slot) transcript_slot = -1;
+}
+
+void transcript_write(const char* text, size_t length) {
+    std::FILE* file = slot_handle(transcript_slot);
+    if (file) std::fwrite(text, 1, length, file);
+}
+
+void transcript_put(int code) {
+    std::FILE* file = slot_handle(transcript_slot);
+    if (file) std::fputc(code, file);
+}
+
+}  // namespace korva

@@ -7,6 +7,7 @@
 #include "core/protect_stack.h"
 #include "dos/file_open.h"
 #include "heap/constructors.h"
+#include "heap/memory.h"
 #include "reader/reader.h"
 #include "streams/stream_cell.h"
 #include "support/reader_world_setup.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     record_stack_reference(size_t{4} << 20);
+    initialise_memory();
     support::build_reader_world();
     int slot = open_in_slot(argv[1], "r");
     if (slot < 0) {

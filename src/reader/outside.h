@@ -23,6 +23,7 @@ std::string file_slot_name(int slot);
 // Lookup codes: 0 not found, 1 internal, 2 external, 3 inherited.
 int find_symbol(std::string_view name, CellRef package, CellRef* symbol);
 CellRef intern_symbol(std::string_view name, CellRef package);
+CellRef intern_external(std::string_view name, CellRef package);
 CellRef find_package_by_name(std::string_view name);
 CellRef keyword_package();
 CellRef korva_package();

@@ -23,7 +23,7 @@ struct Named {
 };
 
 CellRef special(const char* name, CellRef initial) {
-    CellRef s = outside::intern_symbol(name, outside::korva_package());
+    CellRef s = outside::intern_external(name, outside::korva_package());
     set_symbol_flags(s, symbol_flags(s) | SpecialFlag);
     if (slot(s, 0) == UnboundMarker) set_slot(s, 0, initial);
     return s;
@@ -55,12 +55,12 @@ void intern_reader_symbols() {
         {&comma_at, "COMMA-AT"}, {&dot, "."},         {&feature_and, "AND"},     {&feature_or, "OR"},
         {&feature_not, "NOT"},   {&hash_table, "HASH-TABLE"},
     };
-    for (const auto& p : plain) *p.handle = outside::intern_symbol(p.name, outside::korva_package());
+    for (const auto& p : plain) *p.handle = outside::intern_external(p.name, outside::korva_package());
     readtable = special("*READTABLE*", NIL);
     readtable_case = special("*READTABLE-CASE*", upcase);
     read_suppress = special("*READ-SUPPRESS*", NIL);
     package = special("*PACKAGE*", NIL);
-    features = outside::intern_symbol("*FEATURES*", outside::korva_package());
+    features = outside::intern_external("*FEATURES*", outside::korva_package());
     set_symbol_flags(features, symbol_flags(features) | SpecialFlag);
     print_case = special("*PRINT-CASE*", upcase);
     print_level = special("*PRINT-LEVEL*", NIL);

@@ -52,7 +52,11 @@ long inputs = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (inputs == 0) record_stack_reference(size_t{8} << 20);
-    if (inputs++ % 20000 == 0) support::build_reader_world();
+    if (inputs++ % 20000 == 0) {
+        support::forget_reader_world();
+        initialise_memory();
+        support::build_reader_world();
+    }
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string printed;
     if (read_all(text, &printed)) read_all(printed, nullptr);

@@ -3,6 +3,7 @@
 #include "core/arg_stack.h"
 #include "core/protect_stack.h"
 #include "streams/format.h"
+#include "support/reader_world_setup.h"
 #include "core/registers.h"
 #include "core/system_symbols.h"
 #include "heap/constructors.h"
@@ -15,51 +16,13 @@
 
 namespace korva::testing {
 
-namespace {
-
-CellRef make_named_package(const char* name) {
-    Protected p(new_package());
-    Protected names(make_string_from_text(name));
-    names = make_cons(names, NIL);
-    set_slot(p, 5, names);
-    PackageList = make_cons(p, PackageList);
-    return p;
-}
-
-void build_packages() {
-    UnboundMarker = new_symbol("U");
-    set_slot(UnboundMarker, 0, UnboundMarker);
-    set_slot(UnboundMarker, 1, UnboundMarker);
-    PackageList = NIL;
-    make_named_package("KORVA");
-    CellRef keyword = make_named_package("KEYWORD");
-    set_slot(keyword, 0, slot(keyword, 1));
-    CellRef korva = outside::korva_package();
-    CellRef bucket = slot(slot(korva, 1), 88);  // the bucket of "NIL"
-    set_slot(slot(korva, 1), 88, make_cons(NIL, bucket));
-    set_slot(NIL, 4, korva);
-    CellRef user = make_named_package("USER");
-    Protected uses(make_cons(outside::korva_package(), NIL));
-    set_slot(user, 3, uses);
-}
-
-}  // namespace
 
 void ReaderTest::SetUp() {
     HeapTest::SetUp();
-    build_packages();
-    sym::t = outside::intern_symbol("T", outside::korva_package());
-    set_slot(sym::t, 0, sym::t);
-    intern_reader_symbols();
-    install_startup_readtable();
-    set_slot(rsym::package, 0, outside::find_package_by_name("USER"));
+    support::build_reader_world();
 }
 
-void ReaderTest::TearDown() {
-    forget_reader_symbols();
-    sym::t = NIL;
-    UnboundMarker = NIL;
-}
+void ReaderTest::TearDown() { support::forget_reader_world(); }
 
 CellRef string_stream(const std::string& text) {
     Protected s(new_unnamed_stream());

@@ -3,6 +3,8 @@
 //   console_probe lines       echo console lines as "got: [line]" until end of input
 //   console_probe tab         write "abc\t|" and a newline, then end
 //   console_probe poll        poll the break keys for a while, then end
+//   console_probe keys        print the code of every key (GET-KEY) until "q"
+//   console_probe dos-input   as lines, with *DOS-INPUT* true
 //   console_probe redirected  poll the break keys, then read one console line
 //                             and one line of standard input
 //
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/arg_stack.h"
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/native_stack.h"
@@ -142,13 +145,31 @@ void redirected_input() {
     write_text(terminal, "stdin: [" + line + "]\n");
 }
 
+void print_key_codes() {
+    for (;;) {
+        arg_cursor = nullptr;
+        args_remaining = 0;
+        int code = fixnum_value(lisp_get_key());
+        debug_io_text("key " + std::to_string(code) + "\n");
+        if (code == 'q') return;
+    }
+}
+
+void use_host_line_input() {
+    CellRef korva = car(cdr(cdr(cdr(PackageList))));
+    sym::dos_input = add_symbol(korva, 1, 40, "*DOS-INPUT*");
+    set_slot(sym::dos_input, 0, sym::dos_input);
+}
+
 void run(const std::string& mode) {
     initialise_memory();
     console_init();
     build_packages();
     make_stream_symbols();
     debug_io_text("ready\n");
-    if (mode == "lines") echo_lines();
+    if (mode == "dos-input") use_host_line_input();
+    if (mode == "lines" || mode == "dos-input") echo_lines();
+    if (mode == "keys") print_key_codes();
     if (mode == "tab") write_text(slot(sym::terminal_io, 0), "abc\t|\n");
     if (mode == "poll") poll_for_a_while();
     if (mode == "redirected") redirected_input();

@@ -122,6 +122,17 @@ public:
         return !(now.c_lflag & (ECHO | ICANON | ISIG)) && !(now.c_oflag & OPOST);
     }
 
+    // Waits until the probe has handed the terminal to its own line mode.
+    bool wait_for_line_mode() {
+        for (int i = 0; i < 500; ++i) {
+            struct termios now;
+            tcgetattr(slave_, &now);
+            if (now.c_lflag & ICANON) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
     pid_t pid() const { return pid_; }
 
 private:
@@ -317,6 +328,44 @@ TEST(ConsolePty, RedirectedInputLeavesTheKeysToTheConsoleReader) {
         EXPECT_TRUE(c.settings_restored());
     }
     unlink(path);
+}
+
+TEST(ConsolePty, EscapeSequencesBecomePcKeyCodes) {
+    ConsoleSession c("keys");
+    ASSERT_TRUE(c.started());
+    struct Case {
+        std::string keys;
+        int code;
+    } cases[] = {{Up, 256 + 72},       {Down, 256 + 80},       {Left, 256 + 75},     {Right, 256 + 77},
+                 {"\x1b[H", 256 + 71}, {"\x1bOH", 256 + 71},   {"\x1b[1~", 256 + 71}, {"\x1b[F", 256 + 79},
+                 {"\x1bOF", 256 + 79}, {"\x1b[4~", 256 + 79}, {Delete, 256 + 83},     {"\x7f", 8},
+                 {"\x03", 3},          {"\r", 13},             {"\xe9", 233}};
+    for (const Case& k : cases) {
+        c.mark();
+        c.send(k.keys);
+        EXPECT_TRUE(c.wait_for("key " + std::to_string(k.code) + "\r\n")) << visible(k.keys);
+    }
+    c.mark();
+    c.send_lone_escape();
+    EXPECT_TRUE(c.wait_for("key 27\r\n"));
+    c.send("q");
+    EXPECT_EQ(c.finish(), 0);
+    EXPECT_TRUE(c.settings_restored());
+}
+
+TEST(ConsolePty, DosInputUsesTheTerminalsOwnLineEditing) {
+    ConsoleSession c("dos-input");
+    ASSERT_TRUE(c.started());
+    c.mark();
+    ASSERT_TRUE(c.wait_for_line_mode());
+    c.send("helo\x7flo\r");  // the terminal's own erase key
+    EXPECT_TRUE(c.wait_for("got: [hello]\r\n"));
+    c.mark();
+    ASSERT_TRUE(c.wait_for_line_mode());
+    c.send("\x04");  // the terminal's end-of-file key
+    EXPECT_TRUE(c.wait_for("EOF\r\n"));
+    EXPECT_EQ(c.finish(), 0);
+    EXPECT_TRUE(c.settings_restored());
 }
 
 }  // namespace

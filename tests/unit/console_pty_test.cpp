@@ -209,6 +209,11 @@ TEST(ConsolePty, HistoryKeepsARepeatedLineOnceAndUpRecallsIt) {
     c.mark();
     c.send(Down);
     EXPECT_TRUE(c.wait_for("\a"));
+    // An emptied line shows the line being recalled again.
+    c.send_lone_escape();
+    c.mark();
+    c.send(Down);
+    EXPECT_TRUE(c.wait_for("(bb)"));
     c.send("\r");
     EXPECT_TRUE(c.wait_for("got: [(bb)]\r\n"));
 }
@@ -248,6 +253,11 @@ TEST(ConsolePty, TabListsTheAccessibleCompletionsAndRedrawsTheLine) {
     EXPECT_TRUE(c.wait_for("\r\n\r\nkorva:"));
     c.send(std::string(6, '\b') + "nopkg:car\t");
     EXPECT_TRUE(c.wait_for("\r\n\r\nnopkg:car"));
+    for (const char* word : {":", "keyword:"}) {
+        c.send(std::string(9, '\b') + word + "\t");
+        EXPECT_TRUE(c.wait_for("\r\n\r\n" + std::string(word))) << word;
+        c.send(std::string(std::strlen(word), '\b') + "xxxxxxxxx");
+    }
     c.send(std::string(9, '\b') + "(\t");
     EXPECT_TRUE(c.wait_for("\r\n\r\n("));
     c.send("\r");

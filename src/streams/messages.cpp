@@ -68,7 +68,12 @@ std::string basic_rendering(CellRef object) {
     switch (type_byte(object)) {
         case Fixnum: std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(fixnum_value(object))); return buffer;
         case Flonum: std::snprintf(buffer, sizeof buffer, "%g", flonum_value(object)); return buffer;
-        case String: return "\"" + std::string(string_text(object), string_length(object)) + "\"";
+        case String: {
+            std::string text(1, '"');
+            text.append(string_text(object), static_cast<size_t>(string_length(object)));
+            text += '"';
+            return text;
+        }
         case Character: {
             std::string text = "#\\";
             text += static_cast<char>(character_code(object));

@@ -104,10 +104,13 @@ bool read_line(CellRef stream, std::string& line) {
     }
 }
 
+// The frame every break key and editor key unwinds to.
+constexpr uint16_t TopKinds = TopLevelTarget | CleanUpTarget | ContinueTarget | BreakLevelTarget;
+
 void echo_lines() {
     Protected terminal(slot(sym::terminal_io, 0));
     for (;;) {
-        ContextFrame top(TopLevelTarget, NIL);
+        ContextFrame top(TopKinds, NIL);
         try {
             std::string line;
             while (read_line(terminal, line)) write_text(terminal, "got: [" + line + "]\n");
@@ -120,7 +123,7 @@ void echo_lines() {
 }
 
 void poll_for_a_while() {
-    ContextFrame top(TopLevelTarget, NIL);
+    ContextFrame top(TopKinds, NIL);
     try {
         for (int i = 0; i < 150; ++i) {
             check_break();

@@ -273,13 +273,21 @@ TEST(ConsolePty, CtrlZAtTheStartOfALineIsEndOfInput) {
     EXPECT_TRUE(c.settings_restored());
 }
 
-TEST(ConsolePty, CtrlCAbandonsTheLineAndReturnsToTopLevel) {
+TEST(ConsolePty, CtrlCGAndPAbandonTheLineAndUnwind) {
     ConsoleSession c("lines");
     ASSERT_TRUE(c.started());
     c.send("half\x03");
     EXPECT_TRUE(c.wait_for("half\r\n[ back to top level ]\r\n"));
     c.send("next\r");
     EXPECT_TRUE(c.wait_for("got: [next]\r\n"));
+    c.send("gg\x07");
+    EXPECT_TRUE(c.wait_for("gg\r\n[ back to previous break level ]\r\n"));
+    c.mark();
+    c.send("pp\x10");
+    EXPECT_TRUE(c.wait_for("pp\r\n"));
+    c.send("last\r");
+    EXPECT_TRUE(c.wait_for("got: [last]\r\n"));
+    EXPECT_EQ(c.since_mark().find("got: [pp"), std::string::npos);
 }
 
 TEST(ConsolePty, TabAtColumnThreeWritesFiveSpaces) {
@@ -298,6 +306,18 @@ TEST(ConsolePty, BreakKeysArePolledWhileRunning) {
     EXPECT_TRUE(status.wait_for("GC calls: "));
     EXPECT_TRUE(status.wait_for("\r\n  Edepth: "));
     EXPECT_TRUE(status.wait_for("polling done"));
+
+    ConsoleSession stop("poll");
+    ASSERT_TRUE(stop.started());
+    stop.send("\x13");  // Ctrl-S holds the program until the next key
+    EXPECT_FALSE(stop.wait_for("polling done", 2000));
+    stop.send("x");
+    EXPECT_TRUE(stop.wait_for("polling done"));
+
+    ConsoleSession pause("poll");
+    ASSERT_TRUE(pause.started());
+    pause.send("\x02");
+    EXPECT_TRUE(pause.wait_for("\r\nbreak: **BREAK**\r\nif continued: return from BREAK\r\nunwound\r\n"));
 
     ConsoleSession interrupt("poll");
     ASSERT_TRUE(interrupt.started());

@@ -1,6 +1,5 @@
 #include "core/errors.h"
 
-#include <unistd.h>
 
 #include <vector>
 
@@ -87,10 +86,8 @@ void exit_program() {
 }
 
 void fatal_error(const std::string& message) {
-    flush_console_output();
-    std::string line = "error: " + message + "\n";
-    ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
-    (void)ignored;
+    // Straight to the console's handle: no stream, no break check, no heap.
+    console_direct_text("error: " + message + "\n");
     exit_program();
 }
 

@@ -6,13 +6,13 @@
 #include "core/context.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/system_symbols.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"
 
 namespace korva {
 
 BreakLoopFunction break_loop_function = nullptr;
-CellRef BreakEnableSymbol = NIL;
 
 namespace {
 
@@ -22,7 +22,7 @@ std::vector<ExitAction>& exit_actions() {
 }
 
 bool break_enabled() {
-    return break_loop_function && BreakEnableSymbol != NIL && slot(BreakEnableSymbol, 0) != NIL;
+    return break_loop_function && sym::breakenable != NIL && slot(sym::breakenable, 0) != NIL;
 }
 
 [[noreturn]] void report_and_leave(const std::string& message, CellRef argument) {

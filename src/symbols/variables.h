@@ -1,0 +1,27 @@
+// Variable and function lookup through the environments, assignment, and
+// constants. Bindings are shallow: slot 0 of a symbol holds its current
+// dynamic value; lexical bindings live in the LexicalEnvironment frames.
+#pragma once
+
+#include "heap/cell.h"
+
+namespace korva {
+
+// The visible value, or the UnboundMarker.
+CellRef lookup_value(CellRef symbol);
+// The visible value; "unbound variable" (continuable) until there is one.
+CellRef symbol_value(CellRef symbol);
+// Assigns the visible binding, or the global value when there is none.
+CellRef set_value(CellRef symbol, CellRef value);
+
+// The visible function binding, or the UnboundMarker.
+CellRef lookup_function(CellRef symbol);
+// The visible function; "unbound function" (continuable) until there is one.
+CellRef symbol_function(CellRef symbol);
+
+// Stores the value and makes the symbol a constant, with no checks.
+void define_constant(CellRef symbol, CellRef value);
+// "can't assign/bind to constant" when the symbol is a constant.
+void check_not_constant(CellRef symbol);
+
+}  // namespace korva

@@ -1,11 +1,10 @@
 #include "streams/messages.h"
 
-#include <cstdio>
-
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "dos/console.h"
 #include "heap/vector_space.h"
+#include "reader/printer.h"
 #include "streams/open_files.h"
 #include "streams/stream_cell.h"
 #include "streams/stream_io.h"
@@ -61,36 +60,15 @@ void print_on(CellRef symbol, CellRef object, bool newline) {
     if (newline) put_on(stream, '\n');
 }
 
-// A plain rendering of the commonest objects; the full printer takes over
-// where it is linked in.
-std::string basic_rendering(CellRef object) {
-    char buffer[64];
-    switch (type_byte(object)) {
-        case Fixnum: std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(fixnum_value(object))); return buffer;
-        case Flonum: std::snprintf(buffer, sizeof buffer, "%g", flonum_value(object)); return buffer;
-        case String: return "\"" + std::string(string_text(object), string_length(object)) + "\"";
-        case Character: {
-            std::string text = "#\\";
-            text += static_cast<char>(character_code(object));
-            return text;
-        }
-        case Symbol: {
-            CellRef name = slot(object, 3);
-            return std::string(string_text(name), string_length(name));
-        }
-        case FileStream:
-            std::snprintf(buffer, sizeof buffer, "#<File-Stream: #%lx>", static_cast<unsigned long>(object));
-            return buffer;
-        default: std::snprintf(buffer, sizeof buffer, "#<cell: #%lx>", static_cast<unsigned long>(object)); return buffer;
-    }
-}
-
 }  // namespace
 
 void write_escaped_object(CellRef object, CellRef stream) {
     ProtectGuard guard(stream);
-    std::string text = basic_rendering(object);
-    for (char c : text) put_on(stream, static_cast<unsigned char>(c));
+    if (stream != NIL) {
+        print_object(stream, object, true);
+        return;
+    }
+    for (char c : print_to_string(object, true)) console_write(static_cast<unsigned char>(c));
 }
 
 void standard_output_text(const std::string& text) { text_on(sym::standard_output, text); }

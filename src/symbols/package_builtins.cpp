@@ -89,6 +89,12 @@ CellRef checked_symbol(CellRef element) {
     return element;
 }
 
+// A package designator element: a string, symbol or package, then resolved.
+CellRef checked_designator(CellRef element) {
+    if (!stringp(element) && !symbolp(element) && type_byte(element) != Package) bad_argument_type(element);
+    return coerce_package(element);
+}
+
 CellRef copy_of_package_slot(int slot_index) {
     CellRef package = next_package_designator_arg();
     check_no_more_args();
@@ -147,11 +153,11 @@ CellRef lisp_shadow() {
 }
 
 CellRef lisp_use_package() {
-    return apply_to_each([](CellRef e, CellRef package) { pkg_use(coerce_package(e), package); });
+    return apply_to_each([](CellRef e, CellRef package) { pkg_use(checked_designator(e), package); });
 }
 
 CellRef lisp_unuse_package() {
-    return apply_to_each([](CellRef e, CellRef package) { pkg_unuse(coerce_package(e), package); });
+    return apply_to_each([](CellRef e, CellRef package) { pkg_unuse(checked_designator(e), package); });
 }
 
 CellRef lisp_find_package() {

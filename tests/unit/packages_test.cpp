@@ -458,7 +458,10 @@ TEST_F(PackageTest, UseConflictAndUnuse) {
     EXPECT_EQ(car(slot(UserPackage, PackageUseSlot)), KorvaPackage);
     EXPECT_EQ(slot(p5, PackageUsedBySlot), NIL);
     EXPECT_EQ(error_of([] { call_builtin(lisp_use_package, {NIL}); }), "error: package not found - NIL");
-    EXPECT_EQ(error_of([] { call_builtin(lisp_use_package, {make_integer(4)}); }), "error: package not found - 4");
+    EXPECT_EQ(error_of([] { call_builtin(lisp_use_package, {make_integer(4)}); }), "error: bad argument type - 4");
+    EXPECT_EQ(error_of([] { call_builtin(lisp_unuse_package, {make_integer(4)}); }), "error: bad argument type - 4");
+    EXPECT_EQ(error_of([] { call_builtin(lisp_unuse_package, {str("NOSUCH")}); }),
+              "error: package not found - \"NOSUCH\"");
     call_builtin(lisp_use_package, {UserPackage});  // itself: nothing
     EXPECT_EQ(car(slot(UserPackage, PackageUseSlot)), KorvaPackage);
 }

@@ -1,0 +1,10 @@
+;; CLISP's READ over the same file: clisp -q -norc read_bench.lisp FILE
+(defun read-all (path)
+  (with-open-file (s path)
+    (loop for x = (read s nil s) until (eq x s) count t)))
+(compile 'read-all)
+(let* ((path (first ext:*args*))
+       (start (get-internal-real-time))
+       (count (read-all path))
+       (seconds (/ (- (get-internal-real-time) start) internal-time-units-per-second)))
+  (format t "clisp: ~D objects read in ~,3F s~%" count (float seconds)))

@@ -1,0 +1,53 @@
+#include "reader/outside.h"
+
+#include "core/errors.h"
+#include "core/protect_stack.h"
+#include "core/registers.h"
+#include "heap/constructors.h"
+#include "heap/vector_space.h"
+#include "dos/console.h"
+#include "dos/keyboard.h"
+#include "streams/open_files.h"
+#include "streams/stream_io.h"
+#include "symbols/package.h"
+#include "symbols/package_registry.h"
+#include "symbols/symbol_table.h"
+
+// Interim bodies until the evaluator, structures and the object system land.
+namespace korva::outside {
+
+
+int get_char(CellRef stream) { return korva::get_char(stream); }
+void unget_char(CellRef stream, int code) { korva::unget_char(stream, code); }
+int peek_char(CellRef stream) { return korva::peek_char(stream); }
+void put_char(CellRef stream, int code) { korva::put_char(stream, code); }
+int output_count() { return output_counter; }
+void reset_output_count() { output_counter = 0; }
+int console_column() { return console.column; }
+std::string file_slot_name(int slot) { return slot_name(slot); }
+void break_check() { check_break(); }
+
+int find_symbol(std::string_view name, CellRef package, CellRef* symbol) {
+    SymbolLookup found = korva::find_symbol(name, package);
+    *symbol = found.symbol;
+    return found.code;
+}
+
+CellRef intern_symbol(std::string_view name, CellRef package) { return korva::intern_symbol(name, package); }
+CellRef intern_external(std::string_view name, CellRef package) { return korva::intern_external(name, package); }
+CellRef find_package_by_name(std::string_view name) { return korva::find_package_by_name(name); }
+CellRef keyword_package() { return KeywordPackage; }
+CellRef korva_package() { return KorvaPackage; }
+
+CellRef eval_form(CellRef form) { return form; }
+CellRef call_function(CellRef, CellRef, CellRef) { error_no_arg("unbound function"); }
+CellRef read_structure_syntax(CellRef list) { error_with_arg("bad argument type", list); }
+void print_structure(CellRef stream, CellRef, int, bool) {
+    for (char c : std::string("#<Struct>")) put_char(stream, c);
+}
+void print_object_via_message(CellRef stream, CellRef) {
+    for (char c : std::string("#<Object>")) put_char(stream, c);
+}
+const char* primitive_name(int) { return nullptr; }
+
+}  // namespace korva::outside

@@ -1,0 +1,41 @@
+// The printer: the external representation of every object, with escapes
+// (read back as an equal object where possible) or without.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "heap/cell.h"
+
+namespace korva {
+
+void print_object(CellRef stream, CellRef object, bool escape);
+void print_item(CellRef stream, CellRef object, bool escape);
+void print_symbol_name(CellRef stream, std::string_view name, bool escape);
+// The text print_symbol_name writes.
+std::string symbol_name_text(std::string_view name, bool escape);
+void write_text(CellRef stream, std::string_view text);
+void terpri(CellRef stream);
+bool fresh_line(CellRef stream);
+int stream_column(CellRef stream);
+// The text an object prints as.
+std::string print_to_string(CellRef object, bool escape);
+// The text of a FIXNUM, FLONUM or RATIO under the user formats.
+std::string number_text(CellRef number);
+
+// The printer's limits, saved around writes that may run a collection.
+struct PrintLimits {
+    int remaining_level;
+    int length_limit;
+};
+extern PrintLimits print_limits;
+
+CellRef lisp_print();
+CellRef lisp_prin1();
+CellRef lisp_princ();
+CellRef lisp_terpri();
+CellRef lisp_fresh_line();
+CellRef lisp_flatsize();
+CellRef lisp_flatc();
+
+}  // namespace korva

@@ -10,7 +10,10 @@
 
 namespace korva {
 
+// The arguments are protected until they are on the ArgStack: opening a frame
+// can allocate.
 CellRef call_with_one_arg(CellRef function, CellRef argument) {
+    ProtectGuard guard(argument);
     CellRef* base = open_frame(function);
     push_arg(argument);
     close_frame(base, 1);
@@ -18,6 +21,7 @@ CellRef call_with_one_arg(CellRef function, CellRef argument) {
 }
 
 CellRef call_with_two_args(CellRef function, CellRef a, CellRef b) {
+    ProtectGuard guard(a, b);
     CellRef* base = open_frame(function);
     push_arg(a);
     push_arg(b);

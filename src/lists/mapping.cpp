@@ -46,7 +46,7 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
         for (CellRef c = cursors; c != NIL; c = cdr(c), ++n) {
             CellRef list = car(c);
             if (!consp(list)) {
-                pop_arg_frame();
+                arg_stack.top = base;  // the frame was never closed
                 return result_kind == MapResult::First ? first : head.value;
             }
             push_arg(pass_tails ? list : car(list));

@@ -78,9 +78,9 @@ TEST_F(NumberValueTest, IntegerGcdFollowsTheSignsAndNeverTraps) {
 
 TEST_F(NumberValueTest, MathErrorsNameTheirKind) {
     EXPECT_EQ(checked_math([](double x) { return std::sqrt(x); }, 4.0), 2.0);
-    EXPECT_EQ(error_message_of([] { checked_math([](double x) { return std::sqrt(x); }, -1.0); }), "error: domain - -1.0");
+    EXPECT_EQ(error_message_of([] { checked_math([](double x) { return std::sqrt(x); }, -1.0); }), "error: domain - -1");
     EXPECT_EQ(error_message_of([] { checked_math([](double x) { return std::exp(x); }, 1000.0); }),
-              "error: overflow - 1000.0");
+              "error: overflow - 1000");
     // Underflow is not an error: the library's result stands.
     EXPECT_EQ(checked_math([](double x) { return std::exp(x); }, -1000.0), 0.0);
 }

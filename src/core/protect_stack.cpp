@@ -10,16 +10,23 @@ ProtectStackState protect_stack;
 
 void reserve_protect_stack(size_t entries) {
     if (protect_stack.base) return;
-    void* p = mmap(nullptr, entries * sizeof(CellRef*), PROT_READ | PROT_WRITE,
+    void* p = mmap(nullptr, (entries + ProtectStackReserve) * sizeof(CellRef*), PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) fatal_error("insufficient memory");
     protect_stack.base = static_cast<CellRef**>(p);
-    protect_stack.limit = protect_stack.base + entries;
+    protect_stack.limit = protect_stack.normal_limit = protect_stack.base + entries;
     protect_stack.top = protect_stack.base;
 }
 
-void reset_protect_stack() { protect_stack.top = protect_stack.base; }
+void reset_protect_stack() {
+    protect_stack.top = protect_stack.base;
+    protect_stack.limit = protect_stack.normal_limit;
+}
 
-void protect_stack_overflow() { abort_error("evaluation stack overflow"); }
+void protect_stack_overflow() {
+    if (protect_stack.limit != protect_stack.normal_limit) fatal_error("evaluation stack overflow");
+    protect_stack.limit = protect_stack.normal_limit + ProtectStackReserve;
+    abort_error("evaluation stack overflow");
+}
 
 }  // namespace korva

@@ -13,16 +13,24 @@ struct ProtectStackState {
     CellRef** base = nullptr;
     CellRef** top = nullptr;  // next free entry
     CellRef** limit = nullptr;
+    // The limit outside an overflow report; the report itself protects a
+    // few variables and may use the reserve beyond it.
+    CellRef** normal_limit = nullptr;
 };
 
 // Sized so that the native stack, not this one, bounds recursion.
 constexpr size_t ProtectStackEntries = size_t{1} << 24;
+constexpr size_t ProtectStackReserve = 4096;
 
 extern ProtectStackState protect_stack;
 
 void reserve_protect_stack(size_t entries);
 void reset_protect_stack();
 [[noreturn]] void protect_stack_overflow();
+// Withdraws the reserve once an exit has brought the stack below the limit.
+inline void restore_protect_limit() {
+    if (protect_stack.top < protect_stack.normal_limit) protect_stack.limit = protect_stack.normal_limit;
+}
 
 inline void protect(CellRef* variable) {
     if (protect_stack.top == protect_stack.limit) protect_stack_overflow();

@@ -15,6 +15,9 @@
 //   --- stderr                  (optional: unchecked when absent)
 //   KORVA version 2.1g
 //   --- status: 0               (optional: 0 when absent)
+//   --- skip under gc stress    (optional: for cases whose work grows too fast
+//                                when every allocation collects, such as a
+//                                recursion 100000 calls deep)
 //
 // Section text is taken line by line, each line ending in a newline; blank
 // lines at the end of a section are dropped, and a section header ending in
@@ -52,6 +55,7 @@ struct Case {
     std::optional<std::string> expected_stdout;
     std::optional<std::string> expected_stderr;
     int expected_status = 0;
+    bool skip_under_gc_stress = false;
 };
 
 struct Outcome {
@@ -126,6 +130,8 @@ std::vector<Case> parse(const std::string& path) {
             } else if (starts_with(header, "env:")) {
                 std::string v = header.substr(4);
                 c.env.push_back(v.substr(v.find_first_not_of(' ')));
+            } else if (header == "skip under gc stress") {
+                c.skip_under_gc_stress = true;
             } else if (starts_with(header, "status:")) {
                 c.expected_status = std::atoi(header.substr(7).c_str());
             } else if (starts_with(header, "file:")) {
@@ -276,10 +282,12 @@ int main(int argc, char** argv) {
     }
     std::string korva = resolved;  // cases run in their own working directory
     std::free(resolved);
-    int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
+    bool gc_stress = std::getenv("KORVA_GC_STRESS") != nullptr;
+    int timeout = gc_stress ? 600 : 60;
     int passed = 0, failed = 0;
     for (int f = 2; f < argc; ++f) {
         for (const Case& c : parse(argv[f])) {
+            if (gc_stress && c.skip_under_gc_stress) continue;
             Outcome o = run_case(korva, c, timeout);
             bool ok = !o.timed_out && o.status == c.expected_status &&
                       (!c.expected_stdout || *c.expected_stdout == o.out) &&

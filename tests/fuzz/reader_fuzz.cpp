@@ -52,10 +52,19 @@ long inputs = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (inputs == 0) record_stack_reference(size_t{8} << 20);
-    if (inputs++ % 20000 == 0) {
+    if (inputs++ % 5000 == 0) {
         support::forget_reader_world();
         initialise_memory();
         support::build_reader_world();
+    }
+    // The first byte picks the case modes of reading and printing.
+    if (size > 0) {
+        const CellRef read_modes[] = {rsym::upcase, rsym::downcase, rsym::preserve, rsym::invert};
+        const CellRef print_modes[] = {rsym::upcase, rsym::downcase, rsym::capitalize, rsym::upcase};
+        set_slot(rsym::readtable_case, 0, read_modes[data[0] & 3]);
+        set_slot(rsym::print_case, 0, print_modes[(data[0] >> 2) & 3]);
+        ++data;
+        --size;
     }
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string printed;

@@ -298,6 +298,21 @@ TEST_F(ReaderTest, FeaturesAndSuppress) {
     EXPECT_EQ(read_text("123"), NIL);
 }
 
+TEST_F(ReaderTest, ProgramsChangeTheReadtable) {
+    CellRef table = slot(rsym::readtable, 0);
+    set_slot(table, ',', rsym::white_space);
+    set_slot(table, '%', rsym::sescape);
+    set_slot(table, '!', NIL);
+    Protected x(read_text("(a,b %(c)"));
+    EXPECT_EQ(name_of(car(cdr(x))), "B");
+    EXPECT_EQ(name_of(car(cdr(cdr(x)))), "(C");
+    EXPECT_EQ(read_error("!b"), "error: illegal character - #\\!");
+    EXPECT_EQ(name_of(read_text("ab!")), "AB");
+    Protected small(new_array(10));
+    set_slot(rsym::readtable, 0, small);
+    EXPECT_EQ(read_error("a"), "error: illegal character - #\\a");
+}
+
 TEST_F(ReaderTest, ReaderSurvivesCollections) {
     std::string text = "(";
     for (int i = 0; i < 300; ++i) text += "(a \"s" + std::to_string(i) + "\" 1.5 #(x " + std::to_string(i * 1000) + ")) ";

@@ -10,6 +10,9 @@
 namespace korva {
 
 ContextFrame* innermost_context = nullptr;
+namespace {
+int32_t next_context_id = 1;
+}
 CellRef unwind_value = NIL;
 PendingExit pending_exit;
 
@@ -26,6 +29,8 @@ ContextFrame::ContextFrame(uint16_t kinds_, CellRef tag_)
       saved_function_(FunctionEnvironment),
       saved_dynamic_(DynamicBindings),
       linked_(true) {
+    id = next_context_id;
+    next_context_id = next_context_id == INT32_MAX ? 1 : next_context_id + 1;
     protect(&tag);
     innermost_context = this;
 }
@@ -68,15 +73,17 @@ void undo_dynamic_bindings(CellRef until) {
 
 void unwind_to(ContextFrame* target, int code, CellRef value) {
     ContextFrame* resumed = target;
+    bool intercepted = false;
     for (ContextFrame* f = innermost_context; f && f != target; f = f->link) {
         if (f->kinds & Interceptor) {
             pending_exit = PendingExit{target, code, value};
             resumed = f;
+            intercepted = true;
             break;
         }
     }
     unwind_value = value;
-    throw Unwind{resumed, code};
+    throw Unwind{resumed, code, intercepted};
 }
 
 void unwind_to_kind(uint16_t kinds, const char* message) {

@@ -31,6 +31,7 @@ class ContextFrame;
 struct Unwind {
     ContextFrame* frame;  // the frame whose owner resumes
     int code;
+    bool intercepted;     // stopped on its way: the owner continues pending_exit
 };
 
 // The exception that leaves the program through main (exit_program).
@@ -58,7 +59,9 @@ public:
     // The saved argument cursor describes a tagbody's statements (GO).
     CellRef* saved_cursor;
     int saved_remaining;
-    uintptr_t identity() const { return reinterpret_cast<uintptr_t>(this); }
+    // Identifies the frame in block and tagbody markers. Never reused, so a
+    // marker captured by a closure cannot match a later frame.
+    int32_t id;
 
 private:
     CellRef** saved_protect_top_;

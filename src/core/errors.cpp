@@ -1,19 +1,18 @@
 #include "core/errors.h"
 
-#include <unistd.h>
 
 #include <vector>
 
 #include "core/context.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/system_symbols.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"
 
 namespace korva {
 
 BreakLoopFunction break_loop_function = nullptr;
-CellRef BreakEnableSymbol = NIL;
 
 namespace {
 
@@ -23,7 +22,7 @@ std::vector<ExitAction>& exit_actions() {
 }
 
 bool break_enabled() {
-    return break_loop_function && BreakEnableSymbol != NIL && slot(BreakEnableSymbol, 0) != NIL;
+    return break_loop_function && sym::breakenable != NIL && slot(sym::breakenable, 0) != NIL;
 }
 
 [[noreturn]] void report_and_leave(const std::string& message, CellRef argument) {
@@ -87,10 +86,8 @@ void exit_program() {
 }
 
 void fatal_error(const std::string& message) {
-    flush_console_output();
-    std::string line = "error: " + message + "\n";
-    ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
-    (void)ignored;
+    // Straight to the console's handle: no stream, no break check, no heap.
+    console_direct_text("error: " + message + "\n");
     exit_program();
 }
 

@@ -23,8 +23,6 @@ void print_error(const char* name, const std::string* continue_message, const st
 using BreakLoopFunction = CellRef (*)(const char* name, const std::string* continue_message,
                                       const std::string& message, CellRef argument, bool continuable);
 extern BreakLoopFunction break_loop_function;
-// The symbol *BREAKENABLE*, NIL until it exists.
-extern CellRef BreakEnableSymbol;
 
 [[noreturn]] void exit_program();
 [[noreturn]] void fatal_error(const std::string& message);

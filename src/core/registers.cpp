@@ -1,5 +1,7 @@
 #include "core/registers.h"
 
+#include "core/system_symbols.h"
+
 namespace korva {
 
 CellRef LexicalEnvironment = NIL;
@@ -8,8 +10,6 @@ CellRef DynamicBindings = NIL;
 MultipleValuesRegister MultipleValues;
 CellRef UnboundMarker = NIL;
 CellRef PackageList = NIL;
-CellRef GcFlagSymbol = NIL;
-CellRef GcHookSymbol = NIL;
 bool batch_mode = false;
 
 void reset_registers() {
@@ -18,8 +18,9 @@ void reset_registers() {
     DynamicBindings = NIL;
     MultipleValues.count = 0;
     PackageList = NIL;
-    GcFlagSymbol = NIL;
-    GcHookSymbol = NIL;
+    // A collection before these symbols exist skips the report and the hook.
+    sym::gc_flag = NIL;
+    sym::gc_hook = NIL;
 }
 
 }  // namespace korva

@@ -22,10 +22,6 @@ extern MultipleValuesRegister MultipleValues;
 extern CellRef UnboundMarker;
 extern CellRef PackageList;
 
-// Symbols the collector consults once they exist (NIL before).
-extern CellRef GcFlagSymbol;
-extern CellRef GcHookSymbol;
-
 // Batch mode ("-b"): an error that would enter a break loop ends the program.
 extern bool batch_mode;
 

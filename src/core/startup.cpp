@@ -5,12 +5,25 @@
 
 #include <cctype>
 
+#include "core/arg_stack.h"
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/eval.h"
+#include "core/initial_system.h"
 #include "core/native_stack.h"
+#include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/repl.h"
+#include "core/system_symbols.h"
 #include "dos/console.h"
+#include "dos/keyboard.h"
+#include "dos/load.h"
+#include "dos/transcript.h"
+#include "heap/constructors.h"
 #include "heap/memory.h"
+#include "heap/memory_builtins.h"
+#include "heap/vector_space.h"
+#include "reader/printer.h"
 #include "streams/messages.h"
 
 namespace korva {
@@ -33,20 +46,79 @@ struct InterpreterRun {
     int status = 0;
 };
 
+// Runs one start-up step under the top-level frame: an exit that reaches the
+// frame abandons the step, and start-up goes on with the next one.
+template <typename Step>
+void guarded(ContextFrame& top, Step step) {
+    try {
+        step();
+    } catch (const Unwind& u) {
+        if (!top.resumes(u)) throw;
+    }
+}
+
+void build_system() {
+    ContextFrame start_frame(CleanUpTarget | TopLevelTarget | BreakLevelTarget, NIL);
+    try {
+        initialise_memory();
+        break_level = 0;
+        break_countdown = 0;
+        install_collection_report();
+        break_loop_function = break_loop;
+        poll_break_keys = check_break;
+        build_initial_system();
+    } catch (const Unwind&) {
+        fatal_error("fatal initialization error");
+    }
+}
+
+void set_command_line(const StartupOptions& options) {
+    Protected list;
+    for (auto it = options.arguments.rbegin(); it != options.arguments.rend(); ++it) {
+        CellRef text = make_string_from_text(*it);
+        list = make_cons(text, list);
+    }
+    set_slot(sym::command_line, 0, list);
+    set_symbol_flags(sym::command_line, symbol_flags(sym::command_line) | SpecialFlag);
+}
+
+void run_startup_functions() {
+    Protected functions(slot(sym::startup_functions, 0));
+    for (; consp(functions); functions = cdr(functions)) {
+        CellRef* base = open_frame(car(functions));
+        close_frame(base, 0);
+        apply_frame(0);
+    }
+}
+
+void load_command_line_files(const StartupOptions& options) {
+    for (size_t i = 1; i < options.arguments.size(); ++i) {
+        const std::string& name = options.arguments[i];
+        if (!name.empty() && name[0] == '-') continue;
+        if (!load_file(name, true, options.verbose)) error_with_arg("can't load file", make_string_from_text(name));
+    }
+}
+
 void start_interpreter(StartupOptions& options) {
     batch_mode = options.batch;
     console_init();
     debug_io_text(BannerLine);
     reserve_memory();
+    build_system();
     {
-        ContextFrame start_frame(CleanUpTarget | TopLevelTarget | BreakLevelTarget, NIL);
-        try {
-            initialise_memory();
-        } catch (const Unwind&) {
-            fatal_error("fatal initialization error");
+        ContextFrame top(CleanUpTarget | TopLevelTarget | BreakLevelTarget, sym::t);
+        if (options.has_transcript && !open_transcript(options.transcript)) {
+            guarded(top, [&] {
+                Protected out(slot(sym::standard_output, 0));
+                write_text(out, "error: can't open transcript file: \"" + options.transcript + "\"");
+            });
         }
+        guarded(top, [&] { set_command_line(options); });
+        guarded(top, [] { load_file("init.lsp", true, false); });
+        guarded(top, [] { run_startup_functions(); });
+        if (slot(sym::load_file_arguments, 0) != NIL) guarded(top, [&] { load_command_line_files(options); });
     }
-    exit_program();
+    run_top_level();
 }
 
 void* interpreter_thread(void* argument) {

@@ -65,7 +65,10 @@ bool full_path(const std::string& name, std::string& out) {
         resolved.push_back(part);
     }
     out.clear();
-    for (const std::string& part : resolved) out += "/" + part;
+    for (const std::string& part : resolved) {
+        out += '/';
+        out += part;
+    }
     if (out.empty()) out = "/";
     return true;
 }

@@ -91,6 +91,18 @@ int debug_io_column() {
     return column_of(message_stream(sym::debug_io));
 }
 
+void console_direct_text(const std::string& text) {
+    for (char c : text) {
+        if (c == '\n') {
+            raw_console_newline();
+        } else {
+            raw_console_put(static_cast<unsigned char>(c));
+            ++console.column;
+        }
+    }
+    flush_console_buffer();
+}
+
 void flush_console_output() { flush_console_buffer(); }
 
 }  // namespace korva

@@ -26,6 +26,9 @@ void trace_output_object(CellRef object);
 // A newline unless *ERROR-OUTPUT* is at the start of a line.
 void error_output_fresh_line();
 int debug_io_column();
+// Writes a text to the console's handle without the streams, the break check
+// or the heap (for fatal errors); newlines as the terminal wants them.
+void console_direct_text(const std::string& text);
 // Writes out what the console has buffered.
 void flush_console_output();
 

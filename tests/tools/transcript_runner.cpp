@@ -16,8 +16,9 @@
 //   KORVA version 2.1g
 //   --- status: 0               (optional: 0 when absent)
 //
-// Section text is taken line by line, each line ending in a newline; a
-// section header ending in " -n" drops the last newline. Lines starting with
+// Section text is taken line by line, each line ending in a newline; blank
+// lines at the end of a section are dropped, and a section header ending in
+// " -n" drops the last newline too. Lines starting with
 // "#" before the first case are comments.
 #include <fcntl.h>
 #include <poll.h>
@@ -94,6 +95,10 @@ std::vector<Case> parse(const std::string& path) {
     std::string* section = nullptr;
     bool drop_newline = false;
     auto finish_section = [&]() {
+        // Blank lines that separate cases belong to no section.
+        while (section && section->size() >= 2 && section->compare(section->size() - 2, 2, "\n\n") == 0)
+            section->pop_back();
+        if (section && *section == "\n") section->clear();
         if (section && drop_newline && !section->empty() && section->back() == '\n') section->pop_back();
         section = nullptr;
         drop_newline = false;

@@ -1,3 +1,4 @@
+#include "core/system_symbols.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,7 +186,7 @@ TEST_F(SymbolTest, ContinuingAnUnboundErrorLooksTheBindingUpAgain) {
     Protected enable(new_symbol("*BREAKENABLE*"));
     set_slot(enable, SymbolValueSlot, enable);
     Protected x(new_symbol("X"));
-    BreakEnableSymbol = enable;
+    sym::breakenable = enable;
     break_loop_function = FakeBreak::loop;
     FakeBreak::calls = 0;
     FakeBreak::symbol = x;
@@ -199,7 +200,7 @@ TEST_F(SymbolTest, ContinuingAnUnboundErrorLooksTheBindingUpAgain) {
     EXPECT_EQ(FakeBreak::calls, 2);
     EXPECT_EQ(FakeBreak::message, "unbound function");
     break_loop_function = nullptr;
-    BreakEnableSymbol = NIL;
+    sym::breakenable = NIL;
 }
 
 TEST_F(SymbolTest, PropertyLists) {

@@ -3,6 +3,7 @@
 // hand-built ArgFrame.
 #pragma once
 
+#include "core/system_symbols.h"
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -114,12 +115,12 @@ struct ScriptedBreakLoop {
         messages.clear();
         continue_texts.clear();
         action = std::move(scripted);
-        BreakEnableSymbol = enable_symbol;
+        sym::breakenable = enable_symbol;
         break_loop_function = loop;
     }
     static void uninstall() {
         break_loop_function = nullptr;
-        BreakEnableSymbol = NIL;
+        sym::breakenable = NIL;
         action = nullptr;
     }
 };

@@ -1,0 +1,292 @@
+// Closures: parsing lambda lists, binding them, and running closure bodies.
+#include <vector>
+
+#include "core/arg_stack.h"
+#include "core/context.h"
+#include "core/errors.h"
+#include "core/eval.h"
+#include "core/protect_stack.h"
+#include "core/system_symbols.h"
+#include "heap/constructors.h"
+#include "heap/vector_space.h"
+#include "symbols/package.h"
+#include "symbols/symbol_table.h"
+
+namespace korva {
+
+namespace {
+
+[[noreturn]] void bad_formals() { error_no_arg("bad formal argument list"); }
+
+bool is_lambda_keyword(CellRef x) {
+    return x == sym::amp_optional || x == sym::amp_rest || x == sym::amp_key || x == sym::amp_aux ||
+           x == sym::amp_allow_other_keys;
+}
+
+// A parameter name: a symbol other than NIL.
+CellRef parameter_name(CellRef x) {
+    if (x == NIL || type_byte(x) != Symbol) bad_formals();
+    return x;
+}
+
+// Appends to a list kept in a protected head/tail pair.
+class ListBuilder {
+public:
+    ListBuilder() : guard_(head_, tail_) {}
+    void add(CellRef item) {
+        CellRef cell = make_cons(item, NIL);
+        if (head_ == NIL)
+            head_ = cell;
+        else
+            set_cdr(tail_, cell);
+        tail_ = cell;
+    }
+    CellRef list() const { return head_; }
+
+private:
+    CellRef head_ = NIL, tail_ = NIL;
+    ProtectGuard guard_;
+};
+
+// (symbol init supplied-p) from a symbol or a list of up to three parts;
+// parts after the third are ignored.
+CellRef optional_entry(CellRef element, CellRef name) {
+    Protected init, supplied;
+    if (consp(element)) {
+        CellRef rest = cdr(element);
+        if (consp(rest)) {
+            init = car(rest);
+            rest = cdr(rest);
+            if (consp(rest)) {
+                supplied = car(rest);
+                if (supplied != NIL && type_byte(supplied) != Symbol) bad_formals();
+            } else if (rest != NIL) {
+                bad_formals();
+            }
+        } else if (rest != NIL) {
+            bad_formals();
+        }
+    }
+    ProtectGuard guard(name);
+    Protected tail(make_cons(supplied, NIL));
+    tail = make_cons(init, tail);
+    return make_cons(name, tail);
+}
+
+CellRef keyword_for(CellRef symbol) {
+    CellRef name = slot(symbol, 3);
+    return keyword_named(std::string(string_text(name), string_length(name)));
+}
+
+CellRef key_entry(CellRef element) {
+    Protected keyword, name;
+    if (consp(element) && consp(car(element))) {
+        CellRef pair = car(element);
+        keyword = car(pair);
+        if (type_byte(keyword) != Symbol || slot(keyword, 4) != KeywordPackage || !consp(cdr(pair)) ||
+            cdr(cdr(pair)) != NIL)
+            bad_formals();
+        name = parameter_name(car(cdr(pair)));
+    } else {
+        name = parameter_name(consp(element) ? car(element) : element);
+        keyword = keyword_for(name);
+    }
+    Protected entry(optional_entry(element, name));
+    return make_cons(keyword, entry);
+}
+
+CellRef aux_entry(CellRef element) {
+    if (!consp(element)) return make_cons(parameter_name(element), make_cons(NIL, NIL));
+    Protected name(parameter_name(car(element)));
+    CellRef rest = cdr(element);
+    if (rest != NIL && (!consp(rest) || cdr(rest) != NIL)) bad_formals();
+    Protected init(consp(rest) ? car(rest) : NIL);
+    Protected tail(make_cons(init, NIL));
+    return make_cons(name, tail);
+}
+
+enum Section { Required, Optional, Rest, Key, AllowOtherKeys, Aux };
+
+Section section_of(CellRef keyword) {
+    if (keyword == sym::amp_optional) return Optional;
+    if (keyword == sym::amp_rest) return Rest;
+    if (keyword == sym::amp_key) return Key;
+    if (keyword == sym::amp_allow_other_keys) return AllowOtherKeys;
+    return Aux;
+}
+
+}  // namespace
+
+CellRef make_closure(CellRef name, CellRef kind, CellRef lambda_list, CellRef body, CellRef lexical_env,
+                     CellRef function_env) {
+    ProtectGuard guard(lambda_list, body);
+    Protected closure(new_closure(name, kind, lexical_env, function_env));
+    ListBuilder required, optional, keys, aux;
+    bool has_keys = false, allow_other_keys = false;
+    CellRef rest_symbol = NIL;
+    Section section = Required;
+    Protected p(lambda_list);
+    for (; consp(p); p = cdr(p)) {
+        CellRef element = car(p);
+        if (is_lambda_keyword(element)) {
+            Section next = section_of(element);
+            if (next <= section) bad_formals();
+            section = next;
+            if (section == Key) has_keys = true;
+            if (section == AllowOtherKeys) allow_other_keys = true;
+            if (section == Rest) {
+                p = cdr(p);
+                if (!consp(p) || is_lambda_keyword(car(p))) bad_formals();
+                rest_symbol = parameter_name(car(p));
+            }
+            continue;
+        }
+        switch (section) {
+            case Required: required.add(parameter_name(element)); break;
+            case Optional: optional.add(optional_entry(element, parameter_name(consp(element) ? car(element) : element))); break;
+            case Key: keys.add(key_entry(element)); break;
+            case Aux: aux.add(aux_entry(element)); break;
+            default: bad_formals();  // after the &REST symbol or &ALLOW-OTHER-KEYS
+        }
+    }
+    if (p != NIL) bad_formals();
+    set_slot(closure, 2, required.list());
+    set_slot(closure, 3, optional.list());
+    set_slot(closure, 4, rest_symbol);
+    CellRef key_list = keys.list();
+    if (allow_other_keys) key_list = make_cons(sym::amp_allow_other_keys, key_list);
+    set_slot(closure, 5, (has_keys || allow_other_keys) ? key_list : NIL);
+    set_slot(closure, 6, aux.list());
+    set_slot(closure, 7, body);
+    set_slot(closure, 10, lambda_list);
+    return closure;
+}
+
+void bind_special(CellRef symbol, CellRef value) {
+    ProtectGuard guard(symbol, value);
+    CellRef saved = make_cons(symbol, slot(symbol, 0));
+    DynamicBindings = make_cons(saved, DynamicBindings);
+    set_slot(symbol, 0, value);
+}
+
+void bind_variable(CellRef symbol, CellRef value) {
+    uint8_t flags = symbol_flags(symbol);
+    if (flags & ConstantFlag) error_with_arg("can't assign/bind to constant", symbol);
+    if (flags & SpecialFlag) {
+        bind_special(symbol, value);
+        return;
+    }
+    CellRef pair = make_cons(symbol, value);
+    set_car(LexicalEnvironment, make_cons(pair, car(LexicalEnvironment)));
+}
+
+namespace {
+
+void check_not_constant(CellRef symbol) {
+    if (symbol != NIL && (symbol_flags(symbol) & ConstantFlag)) error_with_arg("can't assign/bind to constant", symbol);
+}
+
+CellRef init_value(CellRef init) { return init == NIL ? NIL : eval_form(init); }
+
+void bind_supplied(CellRef supplied_p, bool supplied) {
+    if (supplied_p != NIL) bind_variable(supplied_p, supplied ? sym::t : NIL);
+}
+
+void bind_keywords(CellRef entries, int count, CellRef* arguments) {
+    if (count % 2 != 0) error_no_arg("keyword value missing");
+    bool check_unknown = true;
+    if (car(entries) == sym::amp_allow_other_keys) {
+        check_unknown = false;
+        entries = cdr(entries);
+    }
+    Protected rest(entries);
+    int unmatched = count / 2;
+    for (; consp(rest); rest = cdr(rest)) {
+        CellRef entry = car(rest);  // (keyword symbol init supplied-p)
+        CellRef keyword = car(entry);
+        CellRef symbol = car(cdr(entry));
+        CellRef supplied_p = car(cdr(cdr(cdr(entry))));
+        check_not_constant(symbol);
+        check_not_constant(supplied_p);
+        int found = -1;
+        for (int i = 0; i < count; i += 2) {
+            if (arguments[i] != keyword) continue;
+            if (found < 0) found = i;
+            --unmatched;
+        }
+        bind_variable(symbol, found >= 0 ? arguments[found + 1] : init_value(car(cdr(cdr(entry)))));
+        bind_supplied(supplied_p, found >= 0);
+    }
+    if (!check_unknown || unmatched == 0) return;
+    for (int i = 0; i < count; i += 2)
+        if (arguments[i] == sym::key_allow_other_keys && arguments[i + 1] != NIL) return;
+    error_no_arg("too many arguments");
+}
+
+}  // namespace
+
+void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
+    ProtectGuard guard(closure);
+    int next = 0;
+    for (CellRef p = slot(closure, 2); consp(p); p = cdr(p)) {
+        if (next >= n) error_no_arg("too few arguments");
+        bind_variable(car(p), arguments[next++]);
+    }
+    Protected entries(slot(closure, 3));
+    for (; consp(entries); entries = cdr(entries)) {
+        CellRef entry = car(entries);  // (symbol init supplied-p)
+        CellRef supplied_p = car(cdr(cdr(entry)));
+        check_not_constant(car(entry));
+        check_not_constant(supplied_p);
+        bool supplied = next < n;
+        bind_variable(car(entry), supplied ? arguments[next++] : init_value(car(cdr(entry))));
+        bind_supplied(supplied_p, supplied);
+    }
+    int key_start = next, key_count = n - next;
+    CellRef rest_symbol = slot(closure, 4);
+    if (rest_symbol != NIL) {
+        Protected list;
+        for (int i = n - 1; i >= next; --i) list = make_cons(arguments[i], list);
+        bind_variable(rest_symbol, list);
+        next = n;
+    }
+    if (slot(closure, 5) != NIL) {
+        bind_keywords(slot(closure, 5), key_count, arguments + key_start);
+        next = n;
+    }
+    for (entries = slot(closure, 6); consp(entries); entries = cdr(entries)) {
+        CellRef entry = car(entries);
+        bind_variable(car(entry), init_value(car(cdr(entry))));
+    }
+    if (next < n) error_no_arg("too many arguments");
+}
+
+CellRef apply_closure(CellRef closure, int n, CellRef* arguments) {
+    ProtectGuard guard(closure);
+    CellRef mark = DynamicBindings;  // stays reachable as the tail of the bindings
+    Protected saved_lexical(LexicalEnvironment), saved_function(FunctionEnvironment);
+    LexicalEnvironment = make_cons(NIL, slot(closure, 8));
+    FunctionEnvironment = slot(closure, 9);
+    bind_lambda_list(closure, n, arguments);
+    CellRef result;
+    CellRef name = slot(closure, 0);
+    if (name == NIL) {
+        result = eval_body(slot(closure, 7));
+    } else {
+        ContextFrame block(ReturnTarget, name);
+        CellRef marker = make_cons(make_integer(block.id), name);
+        set_car(LexicalEnvironment, make_cons(marker, car(LexicalEnvironment)));
+        try {
+            result = eval_body(slot(closure, 7));
+        } catch (const Unwind& u) {
+            if (!block.resumes(u)) throw;
+            result = unwind_value;
+        }
+    }
+    LexicalEnvironment = saved_lexical;
+    FunctionEnvironment = saved_function;
+    undo_dynamic_bindings(mark);
+    return result;
+}
+
+}  // namespace korva

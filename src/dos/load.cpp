@@ -1,0 +1,99 @@
+#include "dos/load.h"
+
+#include "core/arg_fetch.h"
+#include "core/context.h"
+#include "core/eval.h"
+#include "core/protect_stack.h"
+#include "core/registers.h"
+#include "core/system_symbols.h"
+#include "dos/file_names.h"
+#include "dos/file_open.h"
+#include "heap/constructors.h"
+#include "heap/vector_space.h"
+#include "reader/printer.h"
+#include "reader/reader.h"
+#include "streams/messages.h"
+#include "streams/open_files.h"
+#include "streams/stream_cell.h"
+#include "streams/stream_io.h"
+
+namespace korva {
+
+namespace {
+
+// Everything a load changes and puts back however it ends.
+class LoadScope {
+public:
+    explicit LoadScope(CellRef stream)
+        : stream_(stream),
+          package_(slot(sym::package, 0)),
+          lexical_(LexicalEnvironment),
+          function_(FunctionEnvironment),
+          guard_(stream_, package_, lexical_, function_) {
+        LexicalEnvironment = NIL;
+        FunctionEnvironment = NIL;
+    }
+    ~LoadScope() { finish(); }
+    void finish() {
+        if (done_) return;
+        done_ = true;
+        set_slot(sym::package, 0, package_);
+        int slot = stream_slot(stream_);
+        if (slot > 2) close_slot(slot);
+        set_stream_slot(stream_, -1);
+        LexicalEnvironment = lexical_;
+        FunctionEnvironment = function_;
+    }
+
+private:
+    CellRef stream_, package_, lexical_, function_;
+    ProtectGuard guard_;
+    bool done_ = false;
+};
+
+void read_and_evaluate(CellRef stream, bool print) {
+    Protected expression;
+    while (read_expression(stream, &expression.value)) {
+        CellRef value = eval_form(expression);
+        if (print) {
+            Protected shown(value);
+            Protected out(slot(sym::standard_output, 0));
+            print_object(out, shown, true);
+            put_char(out, '\n');
+        }
+    }
+}
+
+}  // namespace
+
+bool load_file(const std::string& given_name, bool verbose, bool print) {
+    Protected stream(new_file_stream(-1, Readable));
+    LoadScope scope(stream);
+    std::string name = has_no_extension(given_name) ? given_name + ".lsp" : given_name;
+    int slot = open_on_path(name, true);
+    if (slot < 0) return false;
+    set_stream_slot(stream, slot);
+    if (verbose) debug_io_text("; loading \"" + name + "\"\n");
+    ContextFrame frame(ErrorTrap | Interceptor, sym::t);
+    try {
+        read_and_evaluate(stream, print);
+    } catch (const Unwind& u) {
+        if (!frame.resumes(u)) throw;
+        if (!u.intercepted) return false;  // an error was trapped here
+        scope.finish();
+        continue_pending_exit(frame);
+    }
+    return true;
+}
+
+CellRef lisp_load() {
+    Protected name(next_filename_arg());
+    CellRef verbose_value = sym::t, print_value = NIL;
+    take_keyword_arg(sym::key_verbose, &verbose_value);
+    take_keyword_arg(sym::key_print, &print_value);
+    check_other_keys();
+    std::string text(string_text(name), string_length(name));
+    return load_file(text, verbose_value != NIL, print_value != NIL) ? sym::t : NIL;
+}
+
+}  // namespace korva

@@ -1,0 +1,124 @@
+#include "heap/memory_builtins.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/arg_fetch.h"
+#include "core/arg_stack.h"
+#include "core/context.h"
+#include "core/eval.h"
+#include "core/protect_stack.h"
+#include "core/registers.h"
+#include "core/system_symbols.h"
+#include "heap/cell_store.h"
+#include "heap/collector.h"
+#include "heap/constructors.h"
+#include "heap/vector_space.h"
+#include "reader/printer.h"
+#include "streams/stream_io.h"
+
+namespace korva {
+
+namespace {
+
+std::string formatted(const char* format, long value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+// Collections run while NIL itself is being made, and before *GC-FLAG* has a
+// value: test the handle, then the value.
+bool gc_flag_set() {
+    if (sym::gc_flag == NIL) return false;
+    CellRef value = slot(sym::gc_flag, 0);
+    return value != NIL && value != UnboundMarker;
+}
+
+void report_start() {
+    if (!gc_flag_set()) return;
+    Protected stream(slot(sym::debug_io, 0));
+    fresh_line(stream);
+    write_text(stream, formatted("[ gc: total %ld, ", heap.total_cells));
+}
+
+// The hook runs with itself bound to NIL, so its own allocations do not call
+// it again; an exit out of it leaves the collection complete.
+void call_hook() {
+    if (sym::gc_hook == NIL) return;
+    CellRef hook = slot(sym::gc_hook, 0);
+    if (hook == NIL || hook == UnboundMarker) return;
+    CellRef mark = DynamicBindings;
+    Protected function(hook);
+    bind_special(sym::gc_hook, NIL);
+    CellRef* base = open_frame(function);
+    push_arg(make_integer(static_cast<int32_t>(heap.total_cells)));
+    push_arg(make_integer(static_cast<int32_t>(heap.free_cells)));
+    close_frame(base, 2);
+    ArgCursorGuard cursor;
+    apply_frame(2);
+    undo_dynamic_bindings(mark);
+}
+
+void report_finish() {
+    call_hook();
+    if (gc_flag_set()) write_text(slot(sym::debug_io, 0), formatted("%ld free ]\n", heap.free_cells));
+}
+
+}  // namespace
+
+void install_collection_report() {
+    collector_observers.collection_starting = report_start;
+    collector_observers.collection_finished = report_finish;
+}
+
+CellRef lisp_gc() {
+    check_no_more_args();
+    collect_garbage();
+    return NIL;
+}
+
+CellRef lisp_expand() {
+    int n = 1;
+    if (more_args()) n = fixnum_value(next_fixnum_arg());
+    check_no_more_args();
+    int added = 0;
+    while (added < n && add_cell_segment()) ++added;
+    return make_integer(added);
+}
+
+CellRef lisp_alloc() {
+    int n = fixnum_value(next_fixnum_arg());
+    if (more_args()) {
+        int m = fixnum_value(next_fixnum_arg());
+        check_no_more_args();
+        vector_segment_size = std::clamp(m, 1000, 16379);
+    }
+    int previous = heap.cells_per_segment;
+    heap.cells_per_segment = std::clamp(n, 1000, 7278);
+    return make_integer(previous);
+}
+
+CellRef lisp_room() {
+    if (more_args()) next_arg();
+    check_no_more_args();
+    VectorTotals totals = vector_totals();
+    Protected stream(slot(sym::standard_output, 0));
+    std::string text = formatted("Nodes:       %7ld  ", heap.total_cells) +
+                       formatted("Free nodes:  %7ld  ", heap.free_cells) +
+                       formatted("Segments:  %4ld\n", heap.cell_segment_count) +
+                       formatted("Vector nodes:%7ld  ", totals.used_words) +
+                       formatted("Vector free: %7ld  ", totals.free_words) +
+                       formatted("Vector segs:%3ld\n", vector_segment_count()) +
+                       formatted("Allocate:    %7ld  ", heap.cells_per_segment) +
+                       formatted("Vec Allocate:%7ld  ", vector_segment_size) +
+                       formatted("Total:  %7ld\n", heap.total_bytes) +
+                       formatted("Collections: %7ld  ", heap.collections) +
+                       formatted("Time (sec):   %6ld\n", heap.collection_time_ms / 1000);
+    write_text(stream, text);
+    return NIL;
+}
+
+}  // namespace korva
+

@@ -257,8 +257,11 @@ TEST_F(ReaderTest, DispatchForms) {
     EXPECT_EQ(fixnum_value(read_text("#|a #| b |# c|# 7")), 7);
     EXPECT_EQ(read_text("#| unterminated"), UnboundMarker);
     EXPECT_EQ(fixnum_value(read_text("#||# 8")), 8);
-    x = read_text("#.(a)");
-    EXPECT_EQ(car(x), read_text("a"));  // until evaluation is linked, the form itself
+    x = read_text("#.(quote x)");
+    EXPECT_EQ(x.value, read_text("x"));
+    x = read_text("(#. (quote x))");  // white space: NIL is evaluated, the form read later
+    EXPECT_EQ(car(x), NIL);
+    EXPECT_EQ(car(car(cdr(x))), rsym::quote);
 }
 
 TEST_F(ReaderTest, Characters) {

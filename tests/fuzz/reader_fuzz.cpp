@@ -18,10 +18,23 @@
 #include "reader/reader_symbols.h"
 #include "reader/readtable.h"
 #include "support/reader_world_setup.h"
+#include "symbols/package.h"
 
 using namespace korva;
 
 namespace {
+
+// Read-time evaluation may call only QUOTE and VALUES: random input must not
+// open, load or write files.
+void keep_only_harmless_functions() {
+    CellRef table = slot(KorvaPackage, 1);
+    for (int i = 0; i < slot_count(table); ++i)
+        for (CellRef b = slot(table, i); consp(b); b = cdr(b)) {
+            CellRef s = car(b);
+            std::string name(string_text(slot(s, 3)), string_length(slot(s, 3)));
+            if (name != "QUOTE" && name != "VALUES") set_slot(s, 1, UnboundMarker);
+        }
+}
 
 CellRef stream_of(const std::string& text) {
     Protected s(new_unnamed_stream());
@@ -56,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         support::forget_reader_world();
         initialise_memory();
         support::build_reader_world();
+        keep_only_harmless_functions();
     }
     // The first byte picks the case modes of reading and printing.
     if (size > 0) {

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include "core/errors.h"
+#include "core/protect_stack.h"
 #include "heap/constructors.h"
 
 namespace korva {
@@ -31,7 +32,7 @@ void reset_arg_stack() {
     args_remaining = 0;
 }
 
-void restore_arg_limit() { arg_stack.limit = arg_stack.reserve_end - 4096; }
+void restore_arg_limit() { arg_stack.limit = arg_stack.reserve_end - StackReserveEntries; }
 
 void arg_stack_overflow() {
     arg_stack.limit = arg_stack.reserve_end;

@@ -54,7 +54,6 @@ void ContextFrame::pop() {
 void ContextFrame::restore_state() {
     innermost_context = this;
     protect_stack.top = saved_protect_top_ + 1;  // the tag stays protected
-    restore_protect_limit();
     LexicalEnvironment = saved_lexical_;
     FunctionEnvironment = saved_function_;
     undo_dynamic_bindings(saved_dynamic_);

@@ -67,10 +67,10 @@ CellRef do_form(bool parallel) {
 
 // The loop variable of DOLIST and DOTIMES, bound to NIL in the block's frame.
 CellRef take_loop_spec(CellRef* variable) {
-    CellRef spec = next_list_arg();
-    *variable = consp(spec) ? car(spec) : NIL;
+    CellRef loop_spec = next_list_arg();
+    *variable = consp(loop_spec) ? car(loop_spec) : NIL;
     if (!symbolp(*variable)) bad_argument_type(*variable);
-    return spec;
+    return loop_spec;
 }
 
 void bind_loop_variable(CellRef variable) {
@@ -80,10 +80,10 @@ void bind_loop_variable(CellRef variable) {
         push_lexical_entry(make_cons(variable, NIL));
 }
 
-CellRef finish_loop(CellRef variable, CellRef final_value, CellRef spec) {
+CellRef finish_loop(CellRef variable, CellRef final_value, CellRef loop_spec) {
     set_value(variable, final_value);
     set_one_value(NIL);
-    CellRef result_tail = cdr(cdr(spec));
+    CellRef result_tail = cdr(cdr(loop_spec));
     return consp(result_tail) ? eval_form(car(result_tail)) : NIL;
 }
 
@@ -108,10 +108,10 @@ CellRef lisp_do_star() { return do_form(false); }
 
 CellRef lisp_dolist() {
     CellRef variable;
-    CellRef spec = take_loop_spec(&variable);
+    CellRef loop_spec = take_loop_spec(&variable);
     FormSpan body = take_remaining_forms();
     return run_in_block(NIL, [=] {
-        Protected element(eval_form(nth_or_nil(spec, 1)));
+        Protected element(eval_form(nth_or_nil(loop_spec, 1)));
         if (!listp(element)) bad_argument_type(element);
         bind_loop_variable(variable);
         set_one_value(NIL);
@@ -120,16 +120,16 @@ CellRef lisp_dolist() {
             reset_arg_position(body);
             run_tagbody();
         }
-        return finish_loop(variable, NIL, spec);
+        return finish_loop(variable, NIL, loop_spec);
     });
 }
 
 CellRef lisp_dotimes() {
     CellRef variable;
-    CellRef spec = take_loop_spec(&variable);
+    CellRef loop_spec = take_loop_spec(&variable);
     FormSpan body = take_remaining_forms();
     return run_in_block(NIL, [=] {
-        Protected count(eval_form(nth_or_nil(spec, 1)));
+        Protected count(eval_form(nth_or_nil(loop_spec, 1)));
         if (!fixnump(count)) bad_argument_type(count);
         bind_loop_variable(variable);
         set_one_value(NIL);
@@ -139,7 +139,7 @@ CellRef lisp_dotimes() {
             reset_arg_position(body);
             run_tagbody();
         }
-        return finish_loop(variable, count, spec);
+        return finish_loop(variable, count, loop_spec);
     });
 }
 

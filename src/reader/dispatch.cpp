@@ -85,11 +85,11 @@ CellRef read_radix_integer(CellRef stream, int radix) {
 bool is_real(CellRef x) { return type_byte(x) == Fixnum || type_byte(x) == Flonum || type_byte(x) == Ratio; }
 
 CellRef read_complex(CellRef stream) {
-    Protected spec;
-    read_item(stream, &spec.value);
-    CellRef s = spec;
+    Protected parts;
+    read_item(stream, &parts.value);
+    CellRef s = parts;
     if (!consp(s) || !consp(cdr(s)) || cdr(cdr(s)) != NIL || !is_real(car(s)) || !is_real(car(cdr(s))))
-        error_with_arg("bad complex number specification", spec);
+        error_with_arg("bad complex number specification", parts);
     Protected c(make_complex_from_reals(car(s), car(cdr(s))));
     return list1(c);
 }

@@ -59,24 +59,24 @@ bool is_double_conversion(const Conversion& c) {
 }
 
 // Formats one conversion with the argument cast to the type it expects.
-std::string convert_integer(const std::string& spec, Length length, long long value) {
+std::string convert_integer(const std::string& conversion, Length length, long long value) {
     char buffer[MessageBufferLimit + 1];
     switch (length) {
-        case Length::None: std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<int>(value)); break;
-        case Length::Short: std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<int>(static_cast<short>(value))); break;
-        case Length::Char: std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<int>(static_cast<signed char>(value))); break;
-        case Length::Long: std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<long>(value)); break;
-        default: std::snprintf(buffer, sizeof buffer, spec.c_str(), value); break;
+        case Length::None: std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<int>(value)); break;
+        case Length::Short: std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<int>(static_cast<short>(value))); break;
+        case Length::Char: std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<int>(static_cast<signed char>(value))); break;
+        case Length::Long: std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<long>(value)); break;
+        default: std::snprintf(buffer, sizeof buffer, conversion.c_str(), value); break;
     }
     return buffer;
 }
 
-std::string convert_double(const std::string& spec, Length length, double value) {
+std::string convert_double(const std::string& conversion, Length length, double value) {
     char buffer[MessageBufferLimit + 1];
     if (length == Length::LongDouble)
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<long double>(value));
+        std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<long double>(value));
     else
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+        std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
     return buffer;
 }
 
@@ -100,9 +100,9 @@ std::string apply_format(const std::string& f, const std::vector<Conversion>& co
     for (size_t k = 0; k < conversions.size(); ++k) {
         const Conversion& c = conversions[k];
         append_literal(out, f, at, c.start);
-        std::string spec = f.substr(c.start, c.end - c.start);
-        out += args[k].is_double ? convert_double(spec, c.length, args[k].real)
-                                 : convert_integer(spec, c.length, args[k].integer);
+        std::string conversion = f.substr(c.start, c.end - c.start);
+        out += args[k].is_double ? convert_double(conversion, c.length, args[k].real)
+                                 : convert_integer(conversion, c.length, args[k].integer);
         at = c.end;
         if (out.size() >= MessageBufferLimit) break;
     }

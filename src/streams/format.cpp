@@ -125,13 +125,13 @@ void integer_directive(FormatRun& run, const FormatDirective& d) {
         return;
     }
     const char* conversion = d.character == 'D' ? "d" : d.character == 'O' ? "o" : "x";
-    std::string spec = std::string("%") + (d.at ? "+" : "") + "l" + conversion;
+    std::string printf_format = std::string("%") + (d.at ? "+" : "") + "l" + conversion;
     char buffer[64];
     long value = fixnum_value(arg);
     if (d.character == 'D')
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+        std::snprintf(buffer, sizeof buffer, printf_format.c_str(), value);
     else  // octal and hexadecimal show the 32-bit pattern
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<unsigned long>(static_cast<uint32_t>(value)));
+        std::snprintf(buffer, sizeof buffer, printf_format.c_str(), static_cast<unsigned long>(static_cast<uint32_t>(value)));
     left_padded(run.stream, buffer, d.param(0), d.param(1));
 }
 
@@ -154,15 +154,15 @@ void float_directive(FormatRun& run, const FormatDirective& d) {
     }
     char kind = d.character == 'E' ? 'e' : d.character == 'G' ? 'g' : 'f';
     if (kind == 'f' && std::fabs(value) > 1e100) kind = 'e';
-    std::string spec = "%";
-    if (d.at) spec += '+';
+    std::string printf_format = "%";
+    if (d.at) printf_format += '+';
     if (d.param(1) >= 0) {
-        spec += '.';
-        spec += std::to_string(d.param(1));
+        printf_format += '.';
+        printf_format += std::to_string(d.param(1));
     }
-    spec += kind;
+    printf_format += kind;
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    std::snprintf(buffer, sizeof buffer, printf_format.c_str(), value);
     left_padded(run.stream, buffer, d.param(0), d.param(2));
 }
 

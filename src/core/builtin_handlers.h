@@ -6,6 +6,7 @@
 #include "dos/keyboard.h"
 #include "dos/load.h"
 #include "dos/transcript.h"
+#include "forms/special_forms.h"
 #include "heap/memory_builtins.h"
 #include "reader/printer.h"
 #include "reader/read_macros.h"

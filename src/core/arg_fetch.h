@@ -45,4 +45,17 @@ void check_other_keys();
 void take_test_arg(CellRef* function, bool* is_test);
 CellRef take_key_arg();
 
+// Calling Lisp from a built-in (each opens its own ArgFrame and applies it).
+CellRef call_with_one_arg(CellRef function, CellRef argument);
+CellRef call_with_two_args(CellRef function, CellRef a, CellRef b);
+// True when the function is the current definition of EQL, which tests
+// compare natively instead of calling it.
+bool is_eql_function(CellRef function);
+// (predicate (key item)) is not NIL; a NIL key applies no function.
+bool test_one(CellRef predicate, CellRef item, CellRef key);
+// (test item (key element)) is not NIL.
+bool test_two(CellRef item, CellRef element, CellRef test, CellRef key);
+// (test (key a) (key b)) is not NIL.
+bool test_two_keyed(CellRef a, CellRef b, CellRef test, CellRef key);
+
 }  // namespace korva

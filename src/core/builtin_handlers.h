@@ -1,6 +1,7 @@
 // Every subsystem's built-in handlers, for the PrimitiveTable.
 #pragma once
 
+#include "core/core_builtins.h"
 #include "core/eval_builtins.h"
 #include "core/repl.h"
 #include "dos/keyboard.h"
@@ -9,6 +10,9 @@
 #include "dos/transcript.h"
 #include "forms/special_forms.h"
 #include "heap/memory_builtins.h"
+#include "lists/list_builtins.h"
+#include "lists/string_builtins.h"
+#include "numbers/number_builtins.h"
 #include "reader/printer.h"
 #include "reader/read_macros.h"
 #include "reader/reader.h"

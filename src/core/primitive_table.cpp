@@ -42,98 +42,98 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"COMPLEMENT", FSubrKind, lisp_complement},  // 23
     {"BACKQUOTE", FSubrKind, lisp_backquote},  // 24
     {"LAMBDA", FSubrKind, lisp_lambda},  // 25
-    {"SET", SubrKind, not_implemented},  // 26
+    {"SET", SubrKind, lisp_set},  // 26
     {"SETQ", FSubrKind, lisp_setq},  // 27
     {"SETF", FSubrKind, lisp_setf},  // 28
     {"DEFUN", FSubrKind, lisp_defun},  // 29
     {"DEFMACRO", FSubrKind, lisp_defmacro},  // 30
-    {"GENSYM", SubrKind, not_implemented},  // 31
-    {"MAKE-SYMBOL", SubrKind, not_implemented},  // 32
-    {"INTERN", SubrValues, not_implemented},  // 33
-    {"SYMBOL-NAME", SubrKind, not_implemented},  // 34
-    {"SYMBOL-VALUE", SubrKind, not_implemented},  // 35
-    {"SYMBOL-PLIST", SubrKind, not_implemented},  // 36
-    {"GET", SubrKind, not_implemented},  // 37
-    {"GETF", SubrKind, not_implemented},  // 38
-    {"PUTPROP", SubrKind, not_implemented},  // 39
-    {"REMPROP", SubrKind, not_implemented},  // 40
-    {"HASH", SubrKind, not_implemented},  // 41
-    {"MAKE-ARRAY", SubrKind, not_implemented},  // 42
-    {"AREF", SubrKind, not_implemented},  // 43
-    {"CAR", SubrKind, not_implemented},  // 44
-    {"CDR", SubrKind, not_implemented},  // 45
-    {"CAAR", SubrKind, not_implemented},  // 46
-    {"CADR", SubrKind, not_implemented},  // 47
-    {"CDAR", SubrKind, not_implemented},  // 48
-    {"CDDR", SubrKind, not_implemented},  // 49
-    {"CAAAR", SubrKind, not_implemented},  // 50
-    {"CAADR", SubrKind, not_implemented},  // 51
-    {"CADAR", SubrKind, not_implemented},  // 52
-    {"CADDR", SubrKind, not_implemented},  // 53
-    {"CDAAR", SubrKind, not_implemented},  // 54
-    {"CDADR", SubrKind, not_implemented},  // 55
-    {"CDDAR", SubrKind, not_implemented},  // 56
-    {"CDDDR", SubrKind, not_implemented},  // 57
-    {"CAAAAR", SubrKind, not_implemented},  // 58
-    {"CAAADR", SubrKind, not_implemented},  // 59
-    {"CAADAR", SubrKind, not_implemented},  // 60
-    {"CAADDR", SubrKind, not_implemented},  // 61
-    {"CADAAR", SubrKind, not_implemented},  // 62
-    {"CADADR", SubrKind, not_implemented},  // 63
-    {"CADDAR", SubrKind, not_implemented},  // 64
-    {"CADDDR", SubrKind, not_implemented},  // 65
-    {"CDAAAR", SubrKind, not_implemented},  // 66
-    {"CDAADR", SubrKind, not_implemented},  // 67
-    {"CDADAR", SubrKind, not_implemented},  // 68
-    {"CDADDR", SubrKind, not_implemented},  // 69
-    {"CDDAAR", SubrKind, not_implemented},  // 70
-    {"CDDADR", SubrKind, not_implemented},  // 71
-    {"CDDDAR", SubrKind, not_implemented},  // 72
-    {"CDDDDR", SubrKind, not_implemented},  // 73
-    {"CONS", SubrKind, not_implemented},  // 74
-    {"LIST", SubrKind, not_implemented},  // 75
-    {"LIST*", SubrKind, not_implemented},  // 76
-    {"APPEND", SubrKind, not_implemented},  // 77
+    {"GENSYM", SubrKind, lisp_gensym},  // 31
+    {"MAKE-SYMBOL", SubrKind, lisp_make_symbol},  // 32
+    {"INTERN", SubrValues, lisp_intern},  // 33
+    {"SYMBOL-NAME", SubrKind, lisp_symbol_name},  // 34
+    {"SYMBOL-VALUE", SubrKind, lisp_symbol_value},  // 35
+    {"SYMBOL-PLIST", SubrKind, lisp_symbol_plist},  // 36
+    {"GET", SubrKind, lisp_get},  // 37
+    {"GETF", SubrKind, lisp_getf},  // 38
+    {"PUTPROP", SubrKind, lisp_putprop},  // 39
+    {"REMPROP", SubrKind, lisp_remprop},  // 40
+    {"HASH", SubrKind, lisp_hash},  // 41
+    {"MAKE-ARRAY", SubrKind, lisp_make_array},  // 42
+    {"AREF", SubrKind, lisp_aref},  // 43
+    {"CAR", SubrKind, lisp_car},  // 44
+    {"CDR", SubrKind, lisp_cdr},  // 45
+    {"CAAR", SubrKind, lisp_caar},  // 46
+    {"CADR", SubrKind, lisp_cadr},  // 47
+    {"CDAR", SubrKind, lisp_cdar},  // 48
+    {"CDDR", SubrKind, lisp_cddr},  // 49
+    {"CAAAR", SubrKind, lisp_caaar},  // 50
+    {"CAADR", SubrKind, lisp_caadr},  // 51
+    {"CADAR", SubrKind, lisp_cadar},  // 52
+    {"CADDR", SubrKind, lisp_caddr},  // 53
+    {"CDAAR", SubrKind, lisp_cdaar},  // 54
+    {"CDADR", SubrKind, lisp_cdadr},  // 55
+    {"CDDAR", SubrKind, lisp_cddar},  // 56
+    {"CDDDR", SubrKind, lisp_cdddr},  // 57
+    {"CAAAAR", SubrKind, lisp_caaaar},  // 58
+    {"CAAADR", SubrKind, lisp_caaadr},  // 59
+    {"CAADAR", SubrKind, lisp_caadar},  // 60
+    {"CAADDR", SubrKind, lisp_caaddr},  // 61
+    {"CADAAR", SubrKind, lisp_cadaar},  // 62
+    {"CADADR", SubrKind, lisp_cadadr},  // 63
+    {"CADDAR", SubrKind, lisp_caddar},  // 64
+    {"CADDDR", SubrKind, lisp_cadddr},  // 65
+    {"CDAAAR", SubrKind, lisp_cdaaar},  // 66
+    {"CDAADR", SubrKind, lisp_cdaadr},  // 67
+    {"CDADAR", SubrKind, lisp_cdadar},  // 68
+    {"CDADDR", SubrKind, lisp_cdaddr},  // 69
+    {"CDDAAR", SubrKind, lisp_cddaar},  // 70
+    {"CDDADR", SubrKind, lisp_cddadr},  // 71
+    {"CDDDAR", SubrKind, lisp_cdddar},  // 72
+    {"CDDDDR", SubrKind, lisp_cddddr},  // 73
+    {"CONS", SubrKind, lisp_cons},  // 74
+    {"LIST", SubrKind, lisp_list},  // 75
+    {"LIST*", SubrKind, lisp_list_star},  // 76
+    {"APPEND", SubrKind, lisp_append},  // 77
     {"REVERSE", SubrKind, not_implemented},  // 78
-    {"LAST", SubrKind, not_implemented},  // 79
-    {"NTH", SubrKind, not_implemented},  // 80
-    {"NTHCDR", SubrKind, not_implemented},  // 81
-    {"MEMBER", SubrKind, not_implemented},  // 82
-    {"ASSOC", SubrKind, not_implemented},  // 83
-    {"SUBST", SubrKind, not_implemented},  // 84
-    {"SUBLIS", SubrKind, not_implemented},  // 85
-    {"NSUBST", SubrKind, not_implemented},  // 86
-    {"NSUBST-IF", SubrKind, not_implemented},  // 87
-    {"NSUBST-IF-NOT", SubrKind, not_implemented},  // 88
-    {"NSUBLIS", SubrKind, not_implemented},  // 89
+    {"LAST", SubrKind, lisp_last},  // 79
+    {"NTH", SubrKind, lisp_nth},  // 80
+    {"NTHCDR", SubrKind, lisp_nthcdr},  // 81
+    {"MEMBER", SubrKind, lisp_member},  // 82
+    {"ASSOC", SubrKind, lisp_assoc},  // 83
+    {"SUBST", SubrKind, lisp_subst},  // 84
+    {"SUBLIS", SubrKind, lisp_sublis},  // 85
+    {"NSUBST", SubrKind, lisp_nsubst},  // 86
+    {"NSUBST-IF", SubrKind, lisp_nsubst_if},  // 87
+    {"NSUBST-IF-NOT", SubrKind, lisp_nsubst_if_not},  // 88
+    {"NSUBLIS", SubrKind, lisp_nsublis},  // 89
     {"REMOVE", SubrKind, not_implemented},  // 90
-    {"LENGTH", SubrKind, not_implemented},  // 91
-    {"LIST-LENGTH", SubrKind, not_implemented},  // 92
-    {"MAPC", SubrKind, not_implemented},  // 93
-    {"MAPCAR", SubrKind, not_implemented},  // 94
-    {"MAPL", SubrKind, not_implemented},  // 95
-    {"MAPLIST", SubrKind, not_implemented},  // 96
-    {"MAPCAN", SubrKind, not_implemented},  // 97
-    {"MAPCON", SubrKind, not_implemented},  // 98
-    {"RPLACA", SubrKind, not_implemented},  // 99
-    {"RPLACD", SubrKind, not_implemented},  // 100
-    {"NCONC", SubrKind, not_implemented},  // 101
+    {"LENGTH", SubrKind, lisp_length},  // 91
+    {"LIST-LENGTH", SubrKind, lisp_list_length},  // 92
+    {"MAPC", SubrKind, lisp_mapc},  // 93
+    {"MAPCAR", SubrKind, lisp_mapcar},  // 94
+    {"MAPL", SubrKind, lisp_mapl},  // 95
+    {"MAPLIST", SubrKind, lisp_maplist},  // 96
+    {"MAPCAN", SubrKind, lisp_mapcan},  // 97
+    {"MAPCON", SubrKind, lisp_mapcon},  // 98
+    {"RPLACA", SubrKind, lisp_rplaca},  // 99
+    {"RPLACD", SubrKind, lisp_rplacd},  // 100
+    {"NCONC", SubrKind, lisp_nconc},  // 101
     {"DELETE", SubrKind, not_implemented},  // 102
-    {"ATOM", SubrKind, not_implemented},  // 103
-    {"SYMBOLP", SubrKind, not_implemented},  // 104
-    {"NUMBERP", SubrKind, not_implemented},  // 105
-    {"BOUNDP", SubrKind, not_implemented},  // 106
-    {"NULL", SubrKind, not_implemented},  // 107
-    {"LISTP", SubrKind, not_implemented},  // 108
-    {"CONSP", SubrKind, not_implemented},  // 109
-    {"MINUSP", SubrKind, not_implemented},  // 110
-    {"ZEROP", SubrKind, not_implemented},  // 111
-    {"PLUSP", SubrKind, not_implemented},  // 112
-    {"EVENP", SubrKind, not_implemented},  // 113
-    {"ODDP", SubrKind, not_implemented},  // 114
-    {"EQ", SubrKind, not_implemented},  // 115
-    {"EQL", SubrKind, not_implemented},  // 116
-    {"EQUAL", SubrKind, not_implemented},  // 117
+    {"ATOM", SubrKind, lisp_atom},  // 103
+    {"SYMBOLP", SubrKind, lisp_symbolp},  // 104
+    {"NUMBERP", SubrKind, lisp_numberp},  // 105
+    {"BOUNDP", SubrKind, lisp_boundp},  // 106
+    {"NULL", SubrKind, lisp_null},  // 107
+    {"LISTP", SubrKind, lisp_listp},  // 108
+    {"CONSP", SubrKind, lisp_consp},  // 109
+    {"MINUSP", SubrKind, lisp_minusp},  // 110
+    {"ZEROP", SubrKind, lisp_zerop},  // 111
+    {"PLUSP", SubrKind, lisp_plusp},  // 112
+    {"EVENP", SubrKind, lisp_evenp},  // 113
+    {"ODDP", SubrKind, lisp_oddp},  // 114
+    {"EQ", SubrKind, lisp_eq},  // 115
+    {"EQL", SubrKind, lisp_eql},  // 116
+    {"EQUAL", SubrKind, lisp_equal},  // 117
     {"COND", FSubrValues, lisp_cond},  // 118
     {"CASE", FSubrValues, lisp_case},  // 119
     {"AND", FSubrValues, lisp_and},  // 120
@@ -162,19 +162,19 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"CONTINUE", SubrKind, lisp_continue},  // 143
     {"ERRSET", FSubrKind, lisp_errset},  // 144
     {"BAKTRACE", SubrKind, lisp_baktrace},  // 145
-    {"EVALHOOK", SubrValues, not_implemented},  // 146
-    {"TRUNCATE", SubrValues, not_implemented},  // 147
-    {"FLOAT", SubrKind, not_implemented},  // 148
-    {"+", SubrKind, not_implemented},  // 149
-    {"-", SubrKind, not_implemented},  // 150
-    {"*", SubrKind, not_implemented},  // 151
-    {"/", SubrKind, not_implemented},  // 152
-    {"1+", SubrKind, not_implemented},  // 153
-    {"1-", SubrKind, not_implemented},  // 154
-    {"REM", SubrKind, not_implemented},  // 155
-    {"MIN", SubrKind, not_implemented},  // 156
-    {"MAX", SubrKind, not_implemented},  // 157
-    {"ABS", SubrKind, not_implemented},  // 158
+    {"EVALHOOK", SubrValues, lisp_evalhook},  // 146
+    {"TRUNCATE", SubrValues, lisp_truncate},  // 147
+    {"FLOAT", SubrKind, lisp_float},  // 148
+    {"+", SubrKind, lisp_add},  // 149
+    {"-", SubrKind, lisp_subtract},  // 150
+    {"*", SubrKind, lisp_multiply},  // 151
+    {"/", SubrKind, lisp_divide},  // 152
+    {"1+", SubrKind, lisp_one_plus},  // 153
+    {"1-", SubrKind, lisp_one_minus},  // 154
+    {"REM", SubrKind, lisp_rem},  // 155
+    {"MIN", SubrKind, lisp_min},  // 156
+    {"MAX", SubrKind, lisp_max},  // 157
+    {"ABS", SubrKind, lisp_abs},  // 158
     {"SIN", SubrKind, not_implemented},  // 159
     {"COS", SubrKind, not_implemented},  // 160
     {"TAN", SubrKind, not_implemented},  // 161
@@ -182,21 +182,21 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"EXP", SubrKind, not_implemented},  // 163
     {"SQRT", SubrKind, not_implemented},  // 164
     {"RANDOM", SubrKind, lisp_random},  // 165
-    {"LOGAND", SubrKind, not_implemented},  // 166
-    {"LOGIOR", SubrKind, not_implemented},  // 167
-    {"LOGXOR", SubrKind, not_implemented},  // 168
-    {"LOGNOT", SubrKind, not_implemented},  // 169
-    {"ASH", SubrKind, not_implemented},  // 170
-    {"<", SubrKind, not_implemented},  // 171
-    {"<=", SubrKind, not_implemented},  // 172
-    {"=", SubrKind, not_implemented},  // 173
-    {"/=", SubrKind, not_implemented},  // 174
-    {">=", SubrKind, not_implemented},  // 175
-    {">", SubrKind, not_implemented},  // 176
+    {"LOGAND", SubrKind, lisp_logand},  // 166
+    {"LOGIOR", SubrKind, lisp_logior},  // 167
+    {"LOGXOR", SubrKind, lisp_logxor},  // 168
+    {"LOGNOT", SubrKind, lisp_lognot},  // 169
+    {"ASH", SubrKind, lisp_ash},  // 170
+    {"<", SubrKind, lisp_less},  // 171
+    {"<=", SubrKind, lisp_less_equal},  // 172
+    {"=", SubrKind, lisp_number_equal},  // 173
+    {"/=", SubrKind, lisp_number_not_equal},  // 174
+    {">=", SubrKind, lisp_greater_equal},  // 175
+    {">", SubrKind, lisp_greater},  // 176
     {"CONCATENATE", SubrKind, not_implemented},  // 177
     {"SUBSEQ", SubrKind, not_implemented},  // 178
-    {"STRING", SubrKind, not_implemented},  // 179
-    {"CHAR", SubrKind, not_implemented},  // 180
+    {"STRING", SubrKind, lisp_string},  // 179
+    {"CHAR", SubrKind, lisp_char},  // 180
     {"READ", SubrKind, lisp_read},  // 181
     {"PRINT", SubrKind, lisp_print},  // 182
     {"PRIN1", SubrKind, lisp_prin1},  // 183
@@ -224,7 +224,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"PEEK", SubrKind, lisp_peek},  // 205
     {"POKE", SubrKind, lisp_poke},  // 206
     {"ADDRESS-OF", SubrKind, lisp_address_of},  // 207
-    {"VECTOR", SubrKind, not_implemented},  // 208
+    {"VECTOR", SubrKind, lisp_vector},  // 208
     {"BLOCK", FSubrValues, lisp_block},  // 209
     {"RETURN-FROM", FSubrKind, lisp_return_from},  // 210
     {"TAGBODY", FSubrKind, lisp_tagbody},  // 211
@@ -235,85 +235,85 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"MACROLET", FSubrValues, lisp_macrolet},  // 216
     {"UNWIND-PROTECT", FSubrValues, lisp_unwind_protect},  // 217
     {"PPRINT", SubrValues, not_implemented},  // 218
-    {"STRING<", SubrKind, not_implemented},  // 219
-    {"STRING<=", SubrKind, not_implemented},  // 220
-    {"STRING=", SubrKind, not_implemented},  // 221
-    {"STRING/=", SubrKind, not_implemented},  // 222
-    {"STRING>=", SubrKind, not_implemented},  // 223
-    {"STRING>", SubrKind, not_implemented},  // 224
-    {"STRING-LESSP", SubrKind, not_implemented},  // 225
-    {"STRING-NOT-GREATERP", SubrKind, not_implemented},  // 226
-    {"STRING-EQUAL", SubrKind, not_implemented},  // 227
-    {"STRING-NOT-EQUAL", SubrKind, not_implemented},  // 228
-    {"STRING-NOT-LESSP", SubrKind, not_implemented},  // 229
-    {"STRING-GREATERP", SubrKind, not_implemented},  // 230
-    {"INTEGERP", SubrKind, not_implemented},  // 231
-    {"FLOATP", SubrKind, not_implemented},  // 232
-    {"STRINGP", SubrKind, not_implemented},  // 233
-    {"ARRAYP", SubrKind, not_implemented},  // 234
-    {"STREAMP", SubrKind, not_implemented},  // 235
-    {"OBJECTP", SubrKind, not_implemented},  // 236
-    {"STRING-UPCASE", SubrKind, not_implemented},  // 237
-    {"STRING-DOWNCASE", SubrKind, not_implemented},  // 238
-    {"STRING-CAPITALIZE", SubrKind, not_implemented},  // 239
-    {"NSTRING-UPCASE", SubrKind, not_implemented},  // 240
-    {"NSTRING-DOWNCASE", SubrKind, not_implemented},  // 241
-    {"NSTRING-CAPITALIZE", SubrKind, not_implemented},  // 242
-    {"STRING-TRIM", SubrKind, not_implemented},  // 243
-    {"STRING-LEFT-TRIM", SubrKind, not_implemented},  // 244
-    {"STRING-RIGHT-TRIM", SubrKind, not_implemented},  // 245
+    {"STRING<", SubrKind, lisp_string_less_cs},  // 219
+    {"STRING<=", SubrKind, lisp_string_not_greater_cs},  // 220
+    {"STRING=", SubrKind, lisp_string_equal_cs},  // 221
+    {"STRING/=", SubrKind, lisp_string_not_equal_cs},  // 222
+    {"STRING>=", SubrKind, lisp_string_not_less_cs},  // 223
+    {"STRING>", SubrKind, lisp_string_greater_cs},  // 224
+    {"STRING-LESSP", SubrKind, lisp_string_lessp},  // 225
+    {"STRING-NOT-GREATERP", SubrKind, lisp_string_not_greaterp},  // 226
+    {"STRING-EQUAL", SubrKind, lisp_string_equal},  // 227
+    {"STRING-NOT-EQUAL", SubrKind, lisp_string_not_equal},  // 228
+    {"STRING-NOT-LESSP", SubrKind, lisp_string_not_lessp},  // 229
+    {"STRING-GREATERP", SubrKind, lisp_string_greaterp},  // 230
+    {"INTEGERP", SubrKind, lisp_integerp},  // 231
+    {"FLOATP", SubrKind, lisp_floatp},  // 232
+    {"STRINGP", SubrKind, lisp_stringp},  // 233
+    {"ARRAYP", SubrKind, lisp_arrayp},  // 234
+    {"STREAMP", SubrKind, lisp_streamp},  // 235
+    {"OBJECTP", SubrKind, lisp_objectp},  // 236
+    {"STRING-UPCASE", SubrKind, lisp_string_upcase},  // 237
+    {"STRING-DOWNCASE", SubrKind, lisp_string_downcase},  // 238
+    {"STRING-CAPITALIZE", SubrKind, lisp_string_capitalize},  // 239
+    {"NSTRING-UPCASE", SubrKind, lisp_nstring_upcase},  // 240
+    {"NSTRING-DOWNCASE", SubrKind, lisp_nstring_downcase},  // 241
+    {"NSTRING-CAPITALIZE", SubrKind, lisp_nstring_capitalize},  // 242
+    {"STRING-TRIM", SubrKind, lisp_string_trim},  // 243
+    {"STRING-LEFT-TRIM", SubrKind, lisp_string_left_trim},  // 244
+    {"STRING-RIGHT-TRIM", SubrKind, lisp_string_right_trim},  // 245
     {"WHEN", FSubrValues, lisp_when},  // 246
     {"UNLESS", FSubrValues, lisp_unless},  // 247
     {"LOOP", FSubrValues, lisp_loop},  // 248
-    {"SYMBOL-FUNCTION", SubrKind, not_implemented},  // 249
-    {"FBOUNDP", SubrKind, not_implemented},  // 250
+    {"SYMBOL-FUNCTION", SubrKind, lisp_symbol_function},  // 249
+    {"FBOUNDP", SubrKind, lisp_fboundp},  // 250
     {"SEND", SubrValues, not_implemented},  // 251
     {"SEND-SUPER", SubrValues, not_implemented},  // 252
     {"PROGV", FSubrValues, lisp_progv},  // 253
-    {"CHARACTERP", SubrKind, not_implemented},  // 254
-    {"CHAR-INT", SubrKind, not_implemented},  // 255
-    {"INT-CHAR", SubrKind, not_implemented},  // 256
+    {"CHARACTERP", SubrKind, lisp_characterp},  // 254
+    {"CHAR-INT", SubrKind, lisp_char_int},  // 255
+    {"INT-CHAR", SubrKind, lisp_int_char},  // 256
     {"READ-BYTE", SubrKind, not_implemented},  // 257
     {"WRITE-BYTE", SubrKind, not_implemented},  // 258
     {"MAKE-STRING-INPUT-STREAM", SubrKind, not_implemented},  // 259
     {"MAKE-STRING-OUTPUT-STREAM", SubrKind, not_implemented},  // 260
     {"GET-OUTPUT-STREAM-STRING", SubrKind, not_implemented},  // 261
     {"GET-OUTPUT-STREAM-LIST", SubrKind, not_implemented},  // 262
-    {"GCD", SubrKind, not_implemented},  // 263
+    {"GCD", SubrKind, lisp_gcd},  // 263
     {"GET-LAMBDA-EXPRESSION", SubrValues, lisp_get_lambda_expression},  // 264
-    {"MACROEXPAND", SubrValues, not_implemented},  // 265
-    {"MACROEXPAND-1", SubrValues, not_implemented},  // 266
-    {"CHAR<", SubrKind, not_implemented},  // 267
-    {"CHAR<=", SubrKind, not_implemented},  // 268
-    {"CHAR=", SubrKind, not_implemented},  // 269
-    {"CHAR/=", SubrKind, not_implemented},  // 270
-    {"CHAR>=", SubrKind, not_implemented},  // 271
-    {"CHAR>", SubrKind, not_implemented},  // 272
-    {"CHAR-LESSP", SubrKind, not_implemented},  // 273
-    {"CHAR-NOT-GREATERP", SubrKind, not_implemented},  // 274
-    {"CHAR-EQUAL", SubrKind, not_implemented},  // 275
-    {"CHAR-NOT-EQUAL", SubrKind, not_implemented},  // 276
-    {"CHAR-NOT-LESSP", SubrKind, not_implemented},  // 277
-    {"CHAR-GREATERP", SubrKind, not_implemented},  // 278
-    {"UPPER-CASE-P", SubrKind, not_implemented},  // 279
-    {"LOWER-CASE-P", SubrKind, not_implemented},  // 280
-    {"BOTH-CASE-P", SubrKind, not_implemented},  // 281
-    {"DIGIT-CHAR-P", SubrKind, not_implemented},  // 282
-    {"ALPHANUMERICP", SubrKind, not_implemented},  // 283
-    {"ALPHA-CHAR-P", SubrKind, not_implemented},  // 284
-    {"CHAR-UPCASE", SubrKind, not_implemented},  // 285
-    {"CHAR-DOWNCASE", SubrKind, not_implemented},  // 286
-    {"DIGIT-CHAR", SubrKind, not_implemented},  // 287
-    {"CHAR-CODE", SubrKind, not_implemented},  // 288
-    {"CODE-CHAR", SubrKind, not_implemented},  // 289
-    {"ENDP", SubrKind, not_implemented},  // 290
+    {"MACROEXPAND", SubrValues, lisp_macroexpand},  // 265
+    {"MACROEXPAND-1", SubrValues, lisp_macroexpand_1},  // 266
+    {"CHAR<", SubrKind, lisp_char_less_cs},  // 267
+    {"CHAR<=", SubrKind, lisp_char_not_greater_cs},  // 268
+    {"CHAR=", SubrKind, lisp_char_equal_cs},  // 269
+    {"CHAR/=", SubrKind, lisp_char_not_equal_cs},  // 270
+    {"CHAR>=", SubrKind, lisp_char_not_less_cs},  // 271
+    {"CHAR>", SubrKind, lisp_char_greater_cs},  // 272
+    {"CHAR-LESSP", SubrKind, lisp_char_lessp},  // 273
+    {"CHAR-NOT-GREATERP", SubrKind, lisp_char_not_greaterp},  // 274
+    {"CHAR-EQUAL", SubrKind, lisp_char_equal},  // 275
+    {"CHAR-NOT-EQUAL", SubrKind, lisp_char_not_equal},  // 276
+    {"CHAR-NOT-LESSP", SubrKind, lisp_char_not_lessp},  // 277
+    {"CHAR-GREATERP", SubrKind, lisp_char_greaterp},  // 278
+    {"UPPER-CASE-P", SubrKind, lisp_upper_case_p},  // 279
+    {"LOWER-CASE-P", SubrKind, lisp_lower_case_p},  // 280
+    {"BOTH-CASE-P", SubrKind, lisp_both_case_p},  // 281
+    {"DIGIT-CHAR-P", SubrKind, lisp_digit_char_p},  // 282
+    {"ALPHANUMERICP", SubrKind, lisp_alphanumericp},  // 283
+    {"ALPHA-CHAR-P", SubrKind, lisp_alpha_char_p},  // 284
+    {"CHAR-UPCASE", SubrKind, lisp_char_upcase},  // 285
+    {"CHAR-DOWNCASE", SubrKind, lisp_char_downcase},  // 286
+    {"DIGIT-CHAR", SubrKind, lisp_digit_char},  // 287
+    {"CHAR-CODE", SubrKind, lisp_char_code},  // 288
+    {"CODE-CHAR", SubrKind, lisp_code_char},  // 289
+    {"ENDP", SubrKind, lisp_endp},  // 290
     {"REMOVE-IF", SubrKind, not_implemented},  // 291
     {"REMOVE-IF-NOT", SubrKind, not_implemented},  // 292
     {"DELETE-IF", SubrKind, not_implemented},  // 293
     {"DELETE-IF-NOT", SubrKind, not_implemented},  // 294
     {"TRACE", FSubrKind, lisp_trace},  // 295
     {"UNTRACE", FSubrKind, lisp_untrace},  // 296
-    {"SORT", SubrKind, not_implemented},  // 297
+    {"SORT", SubrKind, lisp_sort},  // 297
     {"GENERIC", SubrKind, lisp_generic},  // 298
     {"TIME", FSubrValues, lisp_time},  // 299
     {"GET-INTERNAL-RUN-TIME", SubrKind, lisp_get_internal_run_time},  // 300
@@ -339,9 +339,9 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"FILE-POSITION", SubrKind, not_implemented},  // 320
     {"FILE-LENGTH", SubrKind, not_implemented},  // 321
     {"FRESH-LINE", SubrKind, lisp_fresh_line},  // 322
-    {"OPEN-STREAM-P", SubrKind, not_implemented},  // 323
-    {"INPUT-STREAM-P", SubrKind, not_implemented},  // 324
-    {"OUTPUT-STREAM-P", SubrKind, not_implemented},  // 325
+    {"OPEN-STREAM-P", SubrKind, lisp_open_stream_p},  // 323
+    {"INPUT-STREAM-P", SubrKind, lisp_input_stream_p},  // 324
+    {"OUTPUT-STREAM-P", SubrKind, lisp_output_stream_p},  // 325
     {"TRUENAME", SubrKind, not_implemented},  // 326
     {"DELETE-FILE", SubrKind, not_implemented},  // 327
     {"DEFSTRUCT", FSubrKind, not_implemented},  // 328
@@ -353,47 +353,47 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"ASIN", SubrKind, not_implemented},  // 334
     {"ACOS", SubrKind, not_implemented},  // 335
     {"ATAN", SubrKind, not_implemented},  // 336
-    {"APPLYHOOK", SubrValues, not_implemented},  // 337
+    {"APPLYHOOK", SubrValues, lisp_applyhook},  // 337
     {"NREVERSE", SubrKind, not_implemented},  // 338
-    {"BUTLAST", SubrKind, not_implemented},  // 339
+    {"BUTLAST", SubrKind, lisp_butlast},  // 339
     {"TYPEP", SubrKind, lisp_typep},  // 340
     {"REDUCE", SubrKind, not_implemented},  // 341
     {"REMOVE-DUPLICATES", SubrKind, not_implemented},  // 342
-    {"ADJOIN", SubrKind, not_implemented},  // 343
-    {"UNION", SubrKind, not_implemented},  // 344
-    {"INTERSECTION", SubrKind, not_implemented},  // 345
-    {"SET-DIFFERENCE", SubrKind, not_implemented},  // 346
-    {"SUBSETP", SubrKind, not_implemented},  // 347
+    {"ADJOIN", SubrKind, lisp_adjoin},  // 343
+    {"UNION", SubrKind, lisp_union},  // 344
+    {"INTERSECTION", SubrKind, lisp_intersection},  // 345
+    {"SET-DIFFERENCE", SubrKind, lisp_set_difference},  // 346
+    {"SUBSETP", SubrKind, lisp_subsetp},  // 347
     {"GETHASH", SubrValues, not_implemented},  // 348
     {"REMHASH", SubrKind, not_implemented},  // 349
     {"MAKE-HASH-TABLE", SubrKind, not_implemented},  // 350
     {"CLRHASH", SubrKind, not_implemented},  // 351
     {"MAPHASH", SubrKind, not_implemented},  // 352
     {"HASH-TABLE-COUNT", SubrKind, not_implemented},  // 353
-    {"COMPLEXP", SubrKind, not_implemented},  // 354
-    {"COMPLEX", SubrKind, not_implemented},  // 355
-    {"CONJUGATE", SubrKind, not_implemented},  // 356
-    {"REALPART", SubrKind, not_implemented},  // 357
-    {"IMAGPART", SubrKind, not_implemented},  // 358
+    {"COMPLEXP", SubrKind, lisp_complexp},  // 354
+    {"COMPLEX", SubrKind, lisp_complex},  // 355
+    {"CONJUGATE", SubrKind, lisp_conjugate},  // 356
+    {"REALPART", SubrKind, lisp_realpart},  // 357
+    {"IMAGPART", SubrKind, lisp_imagpart},  // 358
     {"LOG", SubrKind, not_implemented},  // 359
-    {"FLOOR", SubrValues, not_implemented},  // 360
-    {"CEILING", SubrValues, not_implemented},  // 361
-    {"ROUND", SubrValues, not_implemented},  // 362
+    {"FLOOR", SubrValues, lisp_floor},  // 360
+    {"CEILING", SubrValues, lisp_ceiling},  // 361
+    {"ROUND", SubrValues, lisp_round},  // 362
     {"PHASE", SubrKind, not_implemented},  // 363
-    {"LCM", SubrKind, not_implemented},  // 364
-    {"MOD", SubrKind, not_implemented},  // 365
-    {"RATIONALP", SubrKind, not_implemented},  // 366
-    {"NUMERATOR", SubrKind, not_implemented},  // 367
-    {"DENOMINATOR", SubrKind, not_implemented},  // 368
-    {"RATIONAL", SubrKind, not_implemented},  // 369
+    {"LCM", SubrKind, lisp_lcm},  // 364
+    {"MOD", SubrKind, lisp_mod},  // 365
+    {"RATIONALP", SubrKind, lisp_rationalp},  // 366
+    {"NUMERATOR", SubrKind, lisp_numerator},  // 367
+    {"DENOMINATOR", SubrKind, lisp_denominator},  // 368
+    {"RATIONAL", SubrKind, lisp_rational},  // 369
     {"DEFCONSTANT", FSubrKind, lisp_defconstant},  // 370
-    {"CONSTANTP", SubrKind, not_implemented},  // 371
+    {"CONSTANTP", SubrKind, lisp_constantp},  // 371
     {"DEFPARAMETER", FSubrKind, lisp_defparameter},  // 372
     {"DEFVAR", FSubrKind, lisp_defvar},  // 373
     {"MAKUNBOUND", SubrKind, lisp_makunbound},  // 374
     {"FMAKUNBOUND", SubrKind, lisp_fmakunbound},  // 375
-    {"SPECIALP", SubrKind, not_implemented},  // 376
-    {"MARK-AS-SPECIAL", SubrKind, not_implemented},  // 377
+    {"SPECIALP", SubrKind, lisp_specialp},  // 376
+    {"MARK-AS-SPECIAL", SubrKind, lisp_mark_as_special},  // 377
     {"TOP-LEVEL-LOOP", SubrKind, lisp_top_level_loop},  // 378
     {"RESET-SYSTEM", SubrKind, lisp_reset_system},  // 379
     {"MAKE-RANDOM-STATE", SubrKind, lisp_make_random_state},  // 380

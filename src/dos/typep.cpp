@@ -2,6 +2,7 @@
 
 #include "core/arg_fetch.h"
 #include "core/arg_stack.h"
+#include "core/equality.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
@@ -46,18 +47,6 @@ bool has_type_named(CellRef x, CellRef spec) {
     return type_code_named(spec, &code) && type_of_cell(x) == code;
 }
 
-// EQL: numbers by value (characters are shared cells), the rest by identity.
-bool same_member(CellRef a, CellRef b) {
-    if (a == b) return true;
-    if (type_byte(a) != type_byte(b)) return false;
-    switch (type_of_cell(a)) {
-        case Fixnum: return fixnum_value(a) == fixnum_value(b);
-        case Flonum: return flonum_value(a) == flonum_value(b);
-        case Complex: return same_member(slot(a, 0), slot(b, 0)) && same_member(slot(a, 1), slot(b, 1));
-        default: return false;
-    }
-}
-
 bool satisfies(CellRef x, CellRef predicate) {
     ArgCursorGuard cursor;
     CellRef* base = open_frame(predicate);
@@ -95,7 +84,7 @@ bool has_compound_type(CellRef x, CellRef spec) {
     }
     if (head == sym::member) {
         for (CellRef rest = cdr(spec); consp(rest); rest = cdr(rest))
-            if (same_member(x, car(rest))) return true;
+            if (eql(x, car(rest))) return true;
         return false;
     }
     error_with_arg("bad type specifier", spec);

@@ -3,6 +3,8 @@
 // family.
 #pragma once
 
+#include "core/equality.h"
+
 #include "core/arg_stack.h"
 #include "core/context.h"
 #include "core/eval.h"
@@ -38,7 +40,6 @@ inline CellRef eval_remaining_forms() { return eval_span(take_remaining_forms())
 // eval_form.
 void tick_break_countdown();
 
-bool eql(CellRef a, CellRef b);
 
 // Pushes an entry on the innermost frame of the LexicalEnvironment.
 void push_lexical_entry(CellRef entry);

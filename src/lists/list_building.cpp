@@ -1,0 +1,89 @@
+// APPEND, BUTLAST and NCONC.
+#include "core/arg_fetch.h"
+#include "core/errors.h"
+#include "core/protect_stack.h"
+#include "heap/constructors.h"
+#include "lists/list_builtins.h"
+#include "lists/list_test.h"
+
+namespace korva {
+
+namespace {
+
+// A list under construction: the head and the last cons stay protected.
+struct ListBuilder {
+    Protected head;
+    Protected tail;
+
+    void add(CellRef value) {
+        CellRef cell = make_cons(value, NIL);
+        if (head == NIL) {
+            head = cell;
+        } else {
+            set_cdr(tail, cell);
+        }
+        tail = cell;
+    }
+    void finish(CellRef rest) {
+        if (head == NIL) {
+            head = rest;
+        } else {
+            set_cdr(tail, rest);
+        }
+    }
+};
+
+}  // namespace
+
+CellRef lisp_append() {
+    if (!more_args()) return NIL;
+    ListBuilder result;
+    while (args_remaining > 1) {
+        CellRef list = next_arg();
+        counted_length(list);
+        CellRef p = list;
+        for (; consp(p); p = cdr(p)) result.add(car(p));
+        if (p != NIL) bad_argument_type(list);
+    }
+    result.finish(next_arg());
+    return result.head;
+}
+
+CellRef lisp_butlast() {
+    CellRef list = next_list_arg();
+    int32_t n = 1;
+    if (more_args()) {
+        CellRef count = next_fixnum_arg();
+        n = fixnum_value(count);
+        if (n < 0) error_with_arg("bad index", count);
+    }
+    check_no_more_args();
+    long keep = counted_length(list) - n;
+    ListBuilder result;
+    for (CellRef p = list; keep > 0; --keep, p = cdr(p)) result.add(car(p));
+    return result.head;
+}
+
+CellRef lisp_nconc() {
+    if (!more_args()) return NIL;
+    CellRef result = NIL, last = NIL;
+    long limit = heap_cell_limit();
+    while (args_remaining > 1) {
+        CellRef list = next_arg();
+        if (list == NIL) continue;
+        if (!consp(list)) bad_argument_type(list);
+        if (last == NIL) {
+            result = list;
+        } else {
+            set_cdr(last, list);
+        }
+        long count = 0;
+        for (last = list; consp(cdr(last)); last = cdr(last)) count_cons(count, limit);
+    }
+    CellRef rest = next_arg();
+    if (last == NIL) return rest;
+    set_cdr(last, rest);
+    return result;
+}
+
+}  // namespace korva

@@ -1,0 +1,82 @@
+// The six mapping functions: cars or tails, and results dropped, collected or
+// joined destructively.
+#include "core/arg_fetch.h"
+#include "core/arg_stack.h"
+#include "core/errors.h"
+#include "core/eval.h"
+#include "core/protect_stack.h"
+#include "heap/constructors.h"
+#include "lists/list_builtins.h"
+#include "lists/list_test.h"
+
+namespace korva {
+
+namespace {
+
+enum class MapResult { First, Collect, Join };
+
+void link_at_end(Protected& head, Protected& tail, CellRef list) {
+    if (head == NIL) {
+        head = list;
+    } else {
+        set_cdr(tail, list);
+    }
+    tail = list;
+}
+
+CellRef map_lists(bool pass_tails, MapResult result_kind) {
+    CellRef function = next_arg();
+    CellRef first = next_list_arg();
+    // The cursors: one cons per list argument holding its current tail.
+    Protected cursors(make_cons(first, NIL));
+    {
+        Protected last(cursors.value);
+        while (more_args()) {
+            CellRef cell = make_cons(next_list_arg(), NIL);
+            set_cdr(last, cell);
+            last = cell;
+        }
+    }
+    Protected head, tail;
+    long steps = 0, limit = heap_cell_limit();
+    for (;;) {
+        count_cons(steps, limit);
+        CellRef* base = open_frame(function);
+        int n = 0;
+        for (CellRef c = cursors; c != NIL; c = cdr(c), ++n) {
+            CellRef list = car(c);
+            if (!consp(list)) {
+                arg_stack.top = base;  // the frame was never closed
+                return result_kind == MapResult::First ? first : head.value;
+            }
+            push_arg(pass_tails ? list : car(list));
+            set_car(c, cdr(list));
+        }
+        close_frame(base, n);
+        CellRef value = apply_frame(n);
+        if (result_kind == MapResult::Collect) {
+            link_at_end(head, tail, make_cons(value, NIL));
+        } else if (result_kind == MapResult::Join && value != NIL) {
+            if (!consp(value)) error_with_arg("non-list to concatenate", value);
+            link_at_end(head, tail, value);
+            CellRef end = value;
+            long count = 0;
+            while (consp(cdr(end))) {
+                count_cons(count, limit);
+                end = cdr(end);
+            }
+            tail = end;
+        }
+    }
+}
+
+}  // namespace
+
+CellRef lisp_mapc() { return map_lists(false, MapResult::First); }
+CellRef lisp_mapcar() { return map_lists(false, MapResult::Collect); }
+CellRef lisp_mapl() { return map_lists(true, MapResult::First); }
+CellRef lisp_maplist() { return map_lists(true, MapResult::Collect); }
+CellRef lisp_mapcan() { return map_lists(false, MapResult::Join); }
+CellRef lisp_mapcon() { return map_lists(true, MapResult::Join); }
+
+}  // namespace korva

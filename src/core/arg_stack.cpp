@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include "core/errors.h"
+#include "core/protect_stack.h"
 #include "heap/constructors.h"
 
 namespace korva {
@@ -18,7 +19,8 @@ void reserve_arg_stack(size_t entries) {
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) fatal_error("insufficient memory");
     arg_stack.base = static_cast<CellRef*>(p);
-    arg_stack.limit = arg_stack.base + entries;
+    arg_stack.reserve_end = arg_stack.base + entries;
+    restore_arg_limit();
     reset_arg_stack();
 }
 
@@ -30,7 +32,12 @@ void reset_arg_stack() {
     args_remaining = 0;
 }
 
-void arg_stack_overflow() { abort_error("argument stack overflow"); }
+void restore_arg_limit() { arg_stack.limit = arg_stack.reserve_end - StackReserveEntries; }
+
+void arg_stack_overflow() {
+    arg_stack.limit = arg_stack.reserve_end;
+    abort_error("argument stack overflow");
+}
 
 CellRef* open_frame(CellRef function) {
     if (arg_stack.limit - arg_stack.top < 3) arg_stack_overflow();

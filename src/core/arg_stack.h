@@ -15,11 +15,12 @@ struct ArgStackState {
     CellRef* base = nullptr;
     CellRef* top = nullptr;    // next free entry
     CellRef* frame = nullptr;  // entry 0 of the innermost frame
-    CellRef* limit = nullptr;
+    CellRef* limit = nullptr;        // where pushes stop: a reserve is kept back
+    CellRef* reserve_end = nullptr;  // the real end; the reserve serves the overflow report
 };
 
 // Sized so that the native stack, not this one, bounds recursion.
-constexpr size_t ArgStackEntries = size_t{1} << 24;
+constexpr size_t ArgStackEntries = size_t{1} << 25;
 
 extern ArgStackState arg_stack;
 extern CellRef* arg_cursor;
@@ -27,6 +28,8 @@ extern int args_remaining;
 
 void reserve_arg_stack(size_t entries);
 void reset_arg_stack();
+// Keeps the reserve back again (every context frame's restore does this).
+void restore_arg_limit();
 [[noreturn]] void arg_stack_overflow();
 
 inline void push_arg(CellRef value) {

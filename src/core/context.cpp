@@ -61,6 +61,8 @@ void ContextFrame::restore_state() {
     args_remaining = saved_remaining;
     arg_stack.frame = saved_arg_frame_;
     arg_stack.top = saved_arg_top_;
+    restore_protect_limit();
+    restore_arg_limit();
 }
 
 void undo_dynamic_bindings(CellRef until) {

@@ -80,10 +80,7 @@ CellRef expand_and_eval(CellRef form, CellRef function, CellRef arguments) {
 }  // namespace
 
 CellRef eval_form(CellRef form) {
-    if (break_countdown-- <= 1) {
-        break_countdown = 1000;
-        if (poll_break_keys) poll_break_keys();
-    }
+    tick_break_countdown();
     if (hook_set(sym::evalhook)) return call_evalhook(form);
     return consp(form) ? eval_cons_form(form) : eval_atom(form);
 }

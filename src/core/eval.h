@@ -36,9 +36,17 @@ inline CellRef set_one_value(CellRef value) {
 
 [[noreturn]] void bad_function(CellRef function);
 
-extern int break_countdown;
-extern int trace_depth;
 // Polls the keyboard for the break keys; installed by the console.
 extern void (*poll_break_keys)();
+extern int break_countdown;
+// Counts one evaluation (or loop turn) down and polls the break keys every
+// 1000 of them.
+inline void tick_break_countdown() {
+    if (break_countdown-- <= 1) {
+        break_countdown = 1000;
+        if (poll_break_keys) poll_break_keys();
+    }
+}
+extern int trace_depth;
 
 }  // namespace korva

@@ -11,7 +11,9 @@ constexpr long StackScale = 128;
 constexpr long StackLowReserve = 512 * StackScale;     // the last warning level
 constexpr long GcStartReserve = 2048 * StackScale;     // a collection needs this much
 constexpr long GcMarkReserve = 256 * StackScale;       // marking stops below this
-constexpr size_t InterpreterStackBytes = size_t{1} << 30;
+// Enough for a recursion of a few hundred thousand calls; the ProtectStack
+// and the ArgStack are sized to outlast it.
+constexpr size_t InterpreterStackBytes = size_t{1} << 28;
 
 extern long StackMark;
 extern bool stack_warned;

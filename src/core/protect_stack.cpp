@@ -14,12 +14,16 @@ void reserve_protect_stack(size_t entries) {
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) fatal_error("insufficient memory");
     protect_stack.base = static_cast<CellRef**>(p);
-    protect_stack.limit = protect_stack.base + entries;
+    protect_stack.reserve_end = protect_stack.base + entries;
+    restore_protect_limit();
     protect_stack.top = protect_stack.base;
 }
 
 void reset_protect_stack() { protect_stack.top = protect_stack.base; }
 
-void protect_stack_overflow() { abort_error("evaluation stack overflow"); }
+void protect_stack_overflow() {
+    protect_stack.limit = protect_stack.reserve_end;
+    abort_error("evaluation stack overflow");
+}
 
 }  // namespace korva

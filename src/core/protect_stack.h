@@ -12,16 +12,22 @@ namespace korva {
 struct ProtectStackState {
     CellRef** base = nullptr;
     CellRef** top = nullptr;  // next free entry
-    CellRef** limit = nullptr;
+    CellRef** limit = nullptr;      // where pushes stop: the reserve is kept back
+    CellRef** reserve_end = nullptr;  // the real end; the reserve serves the overflow report
 };
 
+// Entries kept back so that reporting an overflow can itself protect values.
+constexpr size_t StackReserveEntries = 4096;
+
 // Sized so that the native stack, not this one, bounds recursion.
-constexpr size_t ProtectStackEntries = size_t{1} << 24;
+constexpr size_t ProtectStackEntries = size_t{1} << 25;
 
 extern ProtectStackState protect_stack;
 
 void reserve_protect_stack(size_t entries);
 void reset_protect_stack();
+// Keeps the reserve back again (every context frame's restore does this).
+inline void restore_protect_limit() { protect_stack.limit = protect_stack.reserve_end - StackReserveEntries; }
 [[noreturn]] void protect_stack_overflow();
 
 inline void protect(CellRef* variable) {

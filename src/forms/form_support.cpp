@@ -32,13 +32,6 @@ CellRef eval_span(FormSpan forms) {
     return result;
 }
 
-void tick_break_countdown() {
-    if (break_countdown-- <= 1) {
-        break_countdown = 1000;
-        if (poll_break_keys) poll_break_keys();
-    }
-}
-
 void push_lexical_entry(CellRef entry) {
     set_car(LexicalEnvironment, make_cons(entry, car(LexicalEnvironment)));
 }

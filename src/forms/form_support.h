@@ -36,9 +36,6 @@ CellRef remaining_args_list();
 CellRef eval_span(FormSpan forms);
 inline CellRef eval_remaining_forms() { return eval_span(take_remaining_forms()); }
 
-// The evaluator's break-key countdown, run where loops do not go through
-// eval_form.
-void tick_break_countdown();
 
 
 // Pushes an entry on the innermost frame of the LexicalEnvironment.

@@ -28,7 +28,7 @@ CellRef list_of(CellRef a, CellRef b) {
 CellRef lisp_function() {
     CellRef x = next_arg();
     check_no_more_args();
-    if (symbolp(x) && x != NIL) return symbol_function(x);
+    if (symbolp(x)) return symbol_function(x);
     if (consp(x) && car(x) == sym::lambda && consp(cdr(x)))
         return closure_in_current_environment(car(cdr(x)), cdr(cdr(x)));
     error_with_arg("not a function", x);

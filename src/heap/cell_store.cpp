@@ -80,6 +80,11 @@ bool add_cell_segment() {
 void collect_or_expand() {
     collect_garbage();
     if (heap.free_cells < heap.cells_per_segment) add_cell_segment();
+    // A large live heap that is nearly full would otherwise be collected
+    // every few thousand allocations, making the collector's cost grow with
+    // the square of the heap: keep a quarter of the cells free.
+    while (heap.free_cells < heap.total_cells / 4 && add_cell_segment()) {
+    }
 }
 
 CellRef new_cell(CellType type) {

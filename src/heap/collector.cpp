@@ -42,8 +42,14 @@ void mark_slots(CellRef vector) {
     }
 }
 
+// Roots are many (every protected local) and mostly marked already; the
+// stack check matters only for the recursion below them.
 void mark_root(CellRef ref) {
-    if (ref != NIL) mark_from(ref);
+    if (ref == NIL || marked(ref)) return;
+    if (needs_tracing(cell_types[ref] & TypeMask))
+        mark_from(ref);
+    else
+        cell_types[ref] |= MarkBit;
 }
 
 void mark_roots() {

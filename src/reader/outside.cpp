@@ -1,6 +1,9 @@
 #include "reader/outside.h"
 
+#include "core/arg_stack.h"
 #include "core/errors.h"
+#include "core/eval.h"
+#include "core/primitive_table.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "heap/constructors.h"
@@ -13,7 +16,7 @@
 #include "symbols/package_registry.h"
 #include "symbols/symbol_table.h"
 
-// Interim bodies until the evaluator, structures and the object system land.
+// Structures and the object system have interim bodies until they land.
 namespace korva::outside {
 
 
@@ -39,8 +42,17 @@ CellRef find_package_by_name(std::string_view name) { return korva::find_package
 CellRef keyword_package() { return KeywordPackage; }
 CellRef korva_package() { return KorvaPackage; }
 
-CellRef eval_form(CellRef form) { return form; }
-CellRef call_function(CellRef, CellRef, CellRef) { error_no_arg("unbound function"); }
+CellRef eval_form(CellRef form) { return korva::eval_form(form); }
+
+CellRef call_function(CellRef function, CellRef first, CellRef second) {
+    ProtectGuard g(function, first, second);
+    CellRef* base = open_frame(function);
+    push_arg(first);
+    push_arg(second);
+    close_frame(base, 2);
+    return apply_frame(2);
+}
+
 CellRef read_structure_syntax(CellRef list) { error_with_arg("bad argument type", list); }
 void print_structure(CellRef stream, CellRef, int, bool) {
     for (char c : std::string("#<Struct>")) put_char(stream, c);
@@ -48,6 +60,8 @@ void print_structure(CellRef stream, CellRef, int, bool) {
 void print_object_via_message(CellRef stream, CellRef) {
     for (char c : std::string("#<Object>")) put_char(stream, c);
 }
-const char* primitive_name(int) { return nullptr; }
+const char* primitive_name(int index) {
+    return index >= 0 && index < PrimitiveRowCount ? PrimitiveTable[index].name : nullptr;
+}
 
 }  // namespace korva::outside

@@ -183,7 +183,10 @@ void print_subr(CellRef stream, CellRef x) {
 void print_closure(CellRef stream, CellRef x) {
     CellRef name = slot(x, 0);
     std::string label = "Closure";
-    if (name != NIL && symbolp(name)) label += "-" + text_of(slot(name, 3));
+    if (name != NIL && symbolp(name)) {
+        label += '-';
+        label += text_of(slot(name, 3));
+    }
     write_text(stream, address_text(label.c_str(), x));
 }
 

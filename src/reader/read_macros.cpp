@@ -15,11 +15,6 @@
 
 namespace korva {
 
-const BuiltinHandler ReadMacroHandlers[8] = {
-    read_macro_dispatch, read_macro_quote,      read_macro_string,      read_macro_backquote,
-    read_macro_comma,    read_macro_open_paren, read_macro_close_paren, read_macro_semicolon,
-};
-
 namespace {
 
 // The stream argument; the character is accepted and ignored.
@@ -44,18 +39,7 @@ CellRef wrapped_form(CellRef op, CellRef stream) {
 }  // namespace
 
 CellRef call_macro_function(CellRef function, CellRef stream, int code) {
-    bool builtin = type_byte(function) == Subr && load_u16(function, payload::SubrIndex) < 8;
-    if (!builtin) return outside::call_function(function, stream, make_character(code));
-    ArgCursorGuard cursor;
-    CellRef* base = open_frame(function);
-    push_arg(stream);
-    push_arg(make_character(code));
-    close_frame(base, 2);
-    arg_cursor = frame_args(base);
-    args_remaining = 2;
-    CellRef result = ReadMacroHandlers[load_u16(function, payload::SubrIndex)]();
-    pop_arg_frame();
-    return result;
+    return outside::call_function(function, stream, make_character(code));
 }
 
 CellRef read_required(CellRef stream) {

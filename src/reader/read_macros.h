@@ -15,9 +15,6 @@ CellRef read_macro_open_paren();    // (   row 5
 CellRef read_macro_close_paren();   // )   row 6
 CellRef read_macro_semicolon();     // ;   row 7
 
-using BuiltinHandler = CellRef (*)();
-extern const BuiltinHandler ReadMacroHandlers[8];
-
 // Calls the function of a macro entry with (stream, character).
 CellRef call_macro_function(CellRef function, CellRef stream, int code);
 

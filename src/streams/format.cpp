@@ -156,7 +156,10 @@ void float_directive(FormatRun& run, const FormatDirective& d) {
     if (kind == 'f' && std::fabs(value) > 1e100) kind = 'e';
     std::string spec = "%";
     if (d.at) spec += '+';
-    if (d.param(1) >= 0) spec += "." + std::to_string(d.param(1));
+    if (d.param(1) >= 0) {
+        spec += '.';
+        spec += std::to_string(d.param(1));
+    }
     spec += kind;
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, spec.c_str(), value);

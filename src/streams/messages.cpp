@@ -91,8 +91,6 @@ int debug_io_column() {
     return column_of(message_stream(sym::debug_io));
 }
 
-void flush_console_output() { flush_console_buffer(); }
-
 void console_direct_text(const std::string& text) {
     for (char c : text) {
         if (c == '\n') {
@@ -104,5 +102,7 @@ void console_direct_text(const std::string& text) {
     }
     flush_console_buffer();
 }
+
+void flush_console_output() { flush_console_buffer(); }
 
 }  // namespace korva

@@ -6,7 +6,13 @@
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/system_symbols.h"
+#include "heap/constructors.h"
+#include "heap/vector_space.h"
+#include "streams/format.h"
 #include "streams/messages.h"
+#include "streams/stream_cell.h"
+#include "streams/stream_io.h"
 #include "symbols/package.h"
 #include "symbols/symbol.h"
 #include "symbols/symbol_table.h"
@@ -35,32 +41,19 @@ void report_name_conflict(std::string_view control, std::initializer_list<CellRe
     std::vector<CellRef> held(arguments);
     ProtectMark mark;
     for (CellRef& argument : held) protect(&argument);
-    size_t next = 0;
-    std::string text;
-    auto flush = [&text] {
-        if (!text.empty()) error_output_text(text);
-        text.clear();
-    };
-    for (size_t i = 0; i < control.size(); ++i) {
-        if (control[i] != '~' || i + 1 == control.size()) {
-            text += control[i];
-            continue;
-        }
-        char directive = control[++i];
-        if (directive == '%') {
-            text += '\n';
-        } else if (directive == '&') {
-            flush();
-            error_output_fresh_line();
-        } else if ((directive == 's' || directive == 'S') && next < held.size()) {
-            flush();
-            error_output_object(held[next++]);
-        } else {
-            text += '~';
-            text += directive;
-        }
+    Protected text(make_string_from_text(control));
+    CellRef target = sym::debug_io == NIL ? NIL : slot(sym::debug_io, 0);
+    if (streamp(target)) {
+        format_to_stream(target, text, held.data(), static_cast<int>(held.size()));
+        return;
     }
-    flush();
+    // Before *DEBUG-IO* holds a stream the report goes to the console as text.
+    Protected buffer(new_unnamed_stream());
+    format_to_stream(buffer, text, held.data(), static_cast<int>(held.size()));
+    std::string report;
+    for (int c; (c = get_char(buffer)) != EndOfFile;) report += static_cast<char>(c);
+    if (debug_io_column() != 0) debug_io_text("\n");
+    debug_io_text(report);
 }
 
 bool shadows_name_of(CellRef package, CellRef symbol) {

@@ -9,8 +9,8 @@
 
 namespace korva {
 
-// Writes a report from a control text in which "~&" starts a fresh line,
-// "~%" ends one and "~s" prints the next argument with escapes.
+// Writes a report through FORMAT on *DEBUG-IO*, the control text taking the
+// arguments in order.
 void report_name_conflict(std::string_view control, std::initializer_list<CellRef> arguments);
 
 // True when one of the package's shadowing symbols has the symbol's print name.

@@ -1,6 +1,5 @@
-// A heap with the three start-up packages, T, the reader's symbols and the
-// start-up readtable, USER current: for the unit tests, the fuzz target and
-// the benchmarks (programs that do not run the whole start-up).
+// The initial system on a fresh heap, USER current: for the unit tests, the
+// fuzz target and the benchmarks (programs that do not run the whole start-up).
 #pragma once
 
 #include "core/registers.h"
@@ -8,6 +7,7 @@
 #include "heap/constructors.h"
 #include "heap/memory.h"
 #include "heap/vector_space.h"
+#include "core/initial_system.h"
 #include "reader/reader_symbols.h"
 #include "reader/readtable.h"
 #include "symbols/initial_packages.h"
@@ -16,23 +16,16 @@
 
 namespace korva::support {
 
-inline void build_reader_world() {
-    UnboundMarker = new_symbol("U");
-    set_slot(UnboundMarker, 0, UnboundMarker);
-    set_slot(UnboundMarker, 1, UnboundMarker);
-    create_initial_packages();
-    sym::t = intern_system_symbol("T");
-    set_slot(sym::t, 0, sym::t);
-    set_symbol_flags(sym::t, SpecialFlag | ConstantFlag);
-    intern_reader_symbols();
-    install_startup_readtable();
-    set_slot(PackageSymbol, 0, UserPackage);
-}
+inline void build_reader_world() { build_initial_system(); }
 
 // Drops every handle into the heap, before the heap is discarded.
 inline void forget_reader_world() {
     forget_reader_symbols();
-    sym::t = NIL;
+    // Handles consulted by errors, messages and the collector on the next heap.
+    for (CellRef* h : {&sym::t, &sym::error_output, &sym::terminal_io, &sym::debug_io, &sym::trace_output,
+                       &sym::standard_input, &sym::standard_output, &sym::evalhook, &sym::applyhook,
+                       &sym::breakenable, &sym::gc_flag, &sym::gc_hook, &sym::package})
+        *h = NIL;
     UnboundMarker = NIL;
     KorvaPackage = KeywordPackage = UserPackage = PackageSymbol = NIL;
 }

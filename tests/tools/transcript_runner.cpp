@@ -15,6 +15,8 @@
 //   --- stderr                  (optional: unchecked when absent)
 //   KORVA version 2.1g
 //   --- status: 0               (optional: 0 when absent)
+//   --- no-stress               (optional: skipped under KORVA_GC_STRESS, for
+//                                cases too long to collect at every allocation)
 //
 // Section text is taken line by line, each line ending in a newline; blank
 // lines at the end of a section are dropped, and a section header ending in
@@ -52,6 +54,7 @@ struct Case {
     std::optional<std::string> expected_stdout;
     std::optional<std::string> expected_stderr;
     int expected_status = 0;
+    bool no_stress = false;
 };
 
 struct Outcome {
@@ -132,6 +135,8 @@ std::vector<Case> parse(const std::string& path) {
                 std::string name = header.substr(5);
                 c.files.emplace_back(name.substr(name.find_first_not_of(' ')), "");
                 section = &c.files.back().second;
+            } else if (header == "no-stress") {
+                c.no_stress = true;
             } else if (header == "stdin") {
                 section = &c.stdin_text;
             } else if (header == "stdout") {
@@ -277,9 +282,14 @@ int main(int argc, char** argv) {
     std::string korva = resolved;  // cases run in their own working directory
     std::free(resolved);
     int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
-    int passed = 0, failed = 0;
+    bool stress = std::getenv("KORVA_GC_STRESS") != nullptr;
+    int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
         for (const Case& c : parse(argv[f])) {
+            if (stress && c.no_stress) {
+                ++skipped;
+                continue;
+            }
             Outcome o = run_case(korva, c, timeout);
             bool ok = !o.timed_out && o.status == c.expected_status &&
                       (!c.expected_stdout || *c.expected_stdout == o.out) &&
@@ -297,6 +307,6 @@ int main(int argc, char** argv) {
             if (c.expected_stderr && *c.expected_stderr != o.err) show_difference("stderr", *c.expected_stderr, o.err);
         }
     }
-    std::cout << passed << " passed, " << failed << " failed\n";
-    return failed == 0 && passed > 0 ? 0 : 1;
+    std::cout << passed << " passed, " << failed << " failed, " << skipped << " skipped\n";
+    return failed == 0 && passed + skipped > 0 ? 0 : 1;
 }

@@ -11,6 +11,10 @@
 #include "reader/reader.h"
 #include "reader/reader_symbols.h"
 #include "reader_world.h"
+#include "dos/file_open.h"
+#include "streams/format.h"
+#include "streams/open_files.h"
+#include "streams/stream_cell.h"
 
 namespace korva {
 namespace {
@@ -285,6 +289,41 @@ TEST_F(ReaderTest, RoundTrip) {
         Protected back(read_text(printed(s, true)));
         EXPECT_EQ(text_of(back), text_of(s)) << code;
     }
+}
+
+}  // namespace
+}  // namespace korva
+
+namespace korva {
+namespace {
+
+using namespace testing;
+
+std::string file_contents(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[256];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+TEST_F(ReaderTest, PrintAndFormatToAFileStream) {
+    std::string path = ::testing::TempDir() + "korva_print_file.txt";
+    int file_slot = open_in_slot(path, "w");
+    ASSERT_GE(file_slot, 0);
+    Protected out(new_file_stream(file_slot, Writable));
+    Protected x(read_text("(a \"b\")"));
+    call_builtin(lisp_prin1, {x, out});
+    EXPECT_EQ(stream_column(out), 7);
+    Protected control(make_string_from_text("~&~A~10T|~%~&x"));
+    call_builtin(lisp_format, {out, control, make_integer(5)});
+    EXPECT_EQ(stream_column(out), 1);
+    close_slot(file_slot);
+    EXPECT_EQ(file_contents(path), "(A \"b\")\n5         |\nx");
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -257,8 +257,11 @@ TEST_F(ReaderTest, DispatchForms) {
     EXPECT_EQ(fixnum_value(read_text("#|a #| b |# c|# 7")), 7);
     EXPECT_EQ(read_text("#| unterminated"), UnboundMarker);
     EXPECT_EQ(fixnum_value(read_text("#||# 8")), 8);
-    x = read_text("#.(a)");
-    EXPECT_EQ(car(x), read_text("a"));  // until evaluation is linked, the form itself
+    x = read_text("#.(quote x)");
+    EXPECT_EQ(x.value, read_text("x"));
+    x = read_text("(#. (quote x))");  // white space: NIL is evaluated, the form read later
+    EXPECT_EQ(car(x), NIL);
+    EXPECT_EQ(car(car(cdr(x))), rsym::quote);
 }
 
 TEST_F(ReaderTest, Characters) {
@@ -296,6 +299,21 @@ TEST_F(ReaderTest, FeaturesAndSuppress) {
     EXPECT_EQ(read_text("nopkg:x"), NIL);
     EXPECT_EQ(read_text("#\\nonsense"), NIL);
     EXPECT_EQ(read_text("123"), NIL);
+}
+
+TEST_F(ReaderTest, ProgramsChangeTheReadtable) {
+    CellRef table = slot(rsym::readtable, 0);
+    set_slot(table, ',', rsym::white_space);
+    set_slot(table, '%', rsym::sescape);
+    set_slot(table, '!', NIL);
+    Protected x(read_text("(a,b %(c)"));
+    EXPECT_EQ(name_of(car(cdr(x))), "B");
+    EXPECT_EQ(name_of(car(cdr(cdr(x)))), "(C");
+    EXPECT_EQ(read_error("!b"), "error: illegal character - #\\!");
+    EXPECT_EQ(name_of(read_text("ab!")), "AB");
+    Protected small(new_array(10));
+    set_slot(rsym::readtable, 0, small);
+    EXPECT_EQ(read_error("a"), "error: illegal character - #\\a");
 }
 
 TEST_F(ReaderTest, ReaderSurvivesCollections) {

@@ -37,20 +37,7 @@ protected:
 };
 
 // The printed error line of body, or "" when it returned normally.
-inline std::string error_of(const std::function<void()>& body) {
-    ::testing::internal::CaptureStderr();
-    {
-        ContextFrame trap(ErrorTrap, make_integer(1));
-        try {
-            body();
-        } catch (const Unwind& u) {
-            if (!trap.resumes(u)) throw;
-        }
-    }
-    std::string text = ::testing::internal::GetCapturedStderr();
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
+inline std::string error_of(const std::function<void()>& body) { return error_message_of(body); }
 
 // Calls a built-in with the arguments in a fresh ArgFrame, as the evaluator would.
 inline CellRef call_builtin(CellRef (*handler)(), std::initializer_list<CellRef> args) {

@@ -4,7 +4,7 @@
 
 namespace korva::testing {
 
-std::string error_message_of(void (*body)()) {
+std::string error_message_of(const std::function<void()>& body) {
     ::testing::internal::CaptureStderr();
     {
         // A trap whose tag is not NIL prints the message of the error it takes.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "core/context.h"
 #include "core/native_stack.h"
 #include "heap/memory.h"
@@ -19,6 +22,6 @@ protected:
 
 // Runs body inside an error trap and returns the message of the error it
 // raised, or "" when it returned normally.
-std::string error_message_of(void (*body)());
+std::string error_message_of(const std::function<void()>& body);
 
 }  // namespace korva::testing

@@ -55,9 +55,12 @@ bool satisfies(CellRef x, CellRef predicate) {
     return apply_frame(1) != NIL;
 }
 
+// The class named by a symbol is looked up only for an object: a test of
+// any other value needs no class.
 bool is_instance_of(CellRef x, CellRef class_spec) {
+    if (type_of_cell(x) != Object) return false;
     CellRef wanted = symbolp(class_spec) ? symbol_value(class_spec) : class_spec;
-    return type_of_cell(x) == Object && slot(x, 0) == wanted;
+    return slot(x, 0) == wanted;
 }
 
 bool has_one_operand(CellRef spec) { return consp(cdr(spec)) && cdr(cdr(spec)) == NIL; }

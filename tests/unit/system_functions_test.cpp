@@ -3,7 +3,14 @@
 
 #include <string>
 
+#include "core/initial_system.h"
+#include "core/protect_stack.h"
+#include "core/system_symbols.h"
+#include "dos/coerce.h"
 #include "dos/data_area.h"
+#include "heap/cell_store.h"
+#include "heap/constructors.h"
+#include "heap/vector_space.h"
 #include "dos/random_numbers.h"
 #include "dos/system_command.h"
 #include "dos/timing.h"
@@ -53,6 +60,43 @@ TEST_F(DataAreaTest, AddressesOutsideAreErrorsShowingTheAddress) {
         EXPECT_EQ(error_message_of([] { peek_word(tried_address); }), expected);
         EXPECT_EQ(error_message_of([] { poke_word(tried_address, 1); }), expected);
     }
+}
+
+class CoerceTest : public HeapTest {
+protected:
+    void SetUp() override {
+        HeapTest::SetUp();
+        build_initial_system();
+    }
+    // Built without the stress mode's collections, which would make building
+    // it take minutes; the conversions themselves run in the mode chosen.
+    static CellRef list_of_length(int n) {
+        bool stress = gc_stress;
+        gc_stress = false;
+        Protected list;
+        for (int i = 0; i < n; ++i) list = make_cons(sym::t, list);
+        gc_stress = stress;
+        return list;
+    }
+};
+
+TEST_F(CoerceTest, ListsBeyondTheSequenceLimitAreTooLong) {
+    Protected list(list_of_length(65520));
+    EXPECT_EQ(error_message_of([&] { coerce_object(list, sym::array); }), "error: too long to process");
+    EXPECT_EQ(error_message_of([&] { coerce_object(list, sym::string_symbol); }), "error: too long to process");
+    // At the limit the length is accepted and the vector limit decides.
+    list = list_of_length(65519);
+    EXPECT_EQ(error_message_of([&] { coerce_object(list, sym::array); }), "error: array too large");
+}
+
+TEST_F(CoerceTest, ConversionsSurviveCollections) {
+    Protected text(make_string_from_text("hello"));
+    Protected chars(coerce_object(text, sym::list_symbol));
+    Protected vector(coerce_object(chars, sym::array));
+    Protected back(coerce_object(vector, sym::string_symbol));
+    ASSERT_EQ(type_of_cell(back), String);
+    EXPECT_EQ(std::string(string_text(back), static_cast<size_t>(string_length(back))), "hello");
+    EXPECT_NE(back.value, text.value);
 }
 
 TEST(Clocks, ChildProgramTimeIsWaitingNotRunTime) {

@@ -133,6 +133,10 @@ void register_root(CellRef* handle) {
     if (std::find(roots.begin(), roots.end(), handle) == roots.end()) roots.push_back(handle);
 }
 
+void clear_registered_roots() {
+    for (CellRef* handle : registered_roots()) *handle = NIL;
+}
+
 void sweep_cells() {
     heap.free_list = NIL;
     heap.free_cells = 0;

@@ -17,6 +17,8 @@ extern CollectorObservers collector_observers;
 // Handles the system keeps to cells (the symbols it names): roots too, so
 // that uninterning such a symbol cannot leave a handle dangling.
 void register_root(CellRef* handle);
+// A new heap: every registered handle becomes NIL.
+void clear_registered_roots();
 
 void collect_garbage();
 void mark_from(CellRef ref);

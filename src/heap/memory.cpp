@@ -5,6 +5,7 @@
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "heap/cell_store.h"
+#include "heap/collector.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 
@@ -53,6 +54,7 @@ void initialise_memory() {
     reset_vector_space();
     allocate_shared_tables();
     reset_registers();
+    clear_registered_roots();
     UnboundMarker = NIL;
     reset_protect_stack();
     reset_arg_stack();

@@ -146,6 +146,10 @@ void allocate_vector_block(CellRef owner, int n_words, bool fill_nil) {
             VectorTotals totals = vector_totals();
             bool found = find_vector_segment(needed);
             if (!found || totals.free_words < vector_segment_size) add_vector_segment(needed);
+            // As for cells: a large live vector space that is nearly full
+            // would be collected over and over; keep a quarter of it free.
+            while (vector_totals().free_words < vector_totals().used_words / 4 && add_vector_segment(MaxSegmentWords)) {
+            }
         }
         if (current < 0 || cached_end - cached_free < needed) abort_error("insufficient vector space");
     }

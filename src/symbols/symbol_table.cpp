@@ -30,7 +30,10 @@ bool find_in_bucket(std::string_view name, CellRef bucket, CellRef* symbol) {
 SymbolLookup find_symbol(std::string_view name, CellRef package) {
     int index = bucket_index(name);
     CellRef found;
-    if (find_in_bucket(name, slot(slot(package, PackageInternalSlot), index), &found)) return {FoundInternal, found};
+    CellRef internal = slot(package, PackageInternalSlot);
+    // KEYWORD's one table serves as both: every keyword is external.
+    LookupCode code = internal == slot(package, PackageExternalSlot) ? FoundExternal : FoundInternal;
+    if (find_in_bucket(name, slot(internal, index), &found)) return {code, found};
     if (find_in_bucket(name, slot(slot(package, PackageExternalSlot), index), &found)) return {FoundExternal, found};
     for (CellRef used = slot(package, PackageUseSlot); consp(used); used = cdr(used)) {
         if (find_in_bucket(name, slot(slot(car(used), PackageExternalSlot), index), &found))

@@ -20,7 +20,6 @@ inline void build_reader_world() { build_initial_system(); }
 
 // Drops every handle into the heap, before the heap is discarded.
 inline void forget_reader_world() {
-    forget_reader_symbols();
     // Handles consulted by errors, messages and the collector on the next heap.
     for (CellRef* h : {&sym::t, &sym::error_output, &sym::terminal_io, &sym::debug_io, &sym::trace_output,
                        &sym::standard_input, &sym::standard_output, &sym::evalhook, &sym::applyhook,

@@ -15,8 +15,11 @@
 //   --- stderr                  (optional: unchecked when absent)
 //   KORVA version 2.1g
 //   --- status: 0               (optional: 0 when absent)
-//   --- no-stress               (optional: skipped under KORVA_GC_STRESS, for
-//                                cases too long to collect at every allocation)
+//   --- deep                    (optional: a recursion hundreds of thousands of
+//                                calls deep; skipped under KORVA_GC_STRESS, where
+//                                it would take hours, and in sanitizer builds
+//                                (KORVA_SANITIZED), whose stack handling cannot
+//                                unwind so deep a stack)
 //
 // Section text is taken line by line, each line ending in a newline; blank
 // lines at the end of a section are dropped, and a section header ending in
@@ -54,7 +57,7 @@ struct Case {
     std::optional<std::string> expected_stdout;
     std::optional<std::string> expected_stderr;
     int expected_status = 0;
-    bool no_stress = false;
+    bool deep = false;
 };
 
 struct Outcome {
@@ -135,8 +138,8 @@ std::vector<Case> parse(const std::string& path) {
                 std::string name = header.substr(5);
                 c.files.emplace_back(name.substr(name.find_first_not_of(' ')), "");
                 section = &c.files.back().second;
-            } else if (header == "no-stress") {
-                c.no_stress = true;
+            } else if (header == "deep") {
+                c.deep = true;
             } else if (header == "stdin") {
                 section = &c.stdin_text;
             } else if (header == "stdout") {
@@ -282,11 +285,11 @@ int main(int argc, char** argv) {
     std::string korva = resolved;  // cases run in their own working directory
     std::free(resolved);
     int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
-    bool stress = std::getenv("KORVA_GC_STRESS") != nullptr;
+    bool skip_deep = std::getenv("KORVA_GC_STRESS") != nullptr || std::getenv("KORVA_SANITIZED") != nullptr;
     int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
         for (const Case& c : parse(argv[f])) {
-            if (stress && c.no_stress) {
+            if (skip_deep && c.deep) {
                 ++skipped;
                 continue;
             }

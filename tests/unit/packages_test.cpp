@@ -212,13 +212,13 @@ TEST_F(PackageTest, Keywords) {
     EXPECT_EQ(global_value(foo), foo.value);
     EXPECT_EQ(symbol_flags(foo), ConstantFlags);
     EXPECT_EQ(symbol_home(foo), KeywordPackage);
-    EXPECT_EQ(find_symbol("FOO", KeywordPackage).code, FoundInternal);
+    EXPECT_EQ(find_symbol("FOO", KeywordPackage).code, FoundExternal);
     EXPECT_EQ(error_of([] { set_value(keyword_named("FOO"), make_integer(1)); }),
               "error: can't assign/bind to constant - FOO");
     // Even an internal creation gives an external constant in the one table.
     Protected bar(create_symbol("BAR", KeywordPackage, false));
     EXPECT_EQ(global_value(bar), bar.value);
-    EXPECT_EQ(find_symbol("BAR", KeywordPackage).code, FoundInternal);
+    EXPECT_EQ(find_symbol("BAR", KeywordPackage).code, FoundExternal);
 
     // Import, export, unexport, shadow and use do nothing for KEYWORD.
     Protected keyword_name(str("KEYWORD"));
@@ -234,7 +234,7 @@ TEST_F(PackageTest, Keywords) {
     EXPECT_EQ(find_symbol("X", KeywordPackage).code, NotFound);
     EXPECT_EQ(find_symbol("CAR", KeywordPackage).code, NotFound);
     EXPECT_EQ(find_symbol("ZZZ", KeywordPackage).code, NotFound);
-    EXPECT_EQ(find_symbol("FOO", KeywordPackage).code, FoundInternal);
+    EXPECT_EQ(find_symbol("FOO", KeywordPackage).code, FoundExternal);
     EXPECT_EQ(slot(KeywordPackage, PackageUseSlot), NIL);
     EXPECT_EQ(slot(KeywordPackage, PackageShadowingSlot), NIL);
     call_builtin(lisp_use_package, {keyword_name});

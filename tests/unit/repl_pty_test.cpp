@@ -64,5 +64,20 @@ TEST(ReplPty, BreakLoopLevelsContinueCleanUpTopLevel) {
     EXPECT_TRUE(k.settings_restored());
 }
 
+TEST(ReplPty, CtrlCInterruptsARunningLoop) {
+    PtySession k(KORVA_BINARY, {}, "", "KORVA version 2.1g\r\n> ");
+    ASSERT_TRUE(k.started());
+    k.send("(let ((n 0)) (loop (setq n (1+ n))))\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    k.mark();
+    k.send("\x03");
+    EXPECT_TRUE(k.wait_for("[ back to top level ]\r\n> "));
+    k.mark();
+    k.send("(+ 1 2)\r");
+    EXPECT_TRUE(k.wait_for("3\r\n> "));
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+}
+
 }  // namespace
 }  // namespace korva

@@ -6,6 +6,7 @@
 #include "core/repl.h"
 #include "dos/keyboard.h"
 #include "dos/load.h"
+#include "dos/system_builtins.h"
 #include "dos/transcript.h"
 #include "forms/special_forms.h"
 #include "heap/memory_builtins.h"

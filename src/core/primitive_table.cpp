@@ -161,7 +161,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"TOP-LEVEL", SubrKind, lisp_top_level},  // 142
     {"CONTINUE", SubrKind, lisp_continue},  // 143
     {"ERRSET", FSubrKind, lisp_errset},  // 144
-    {"BAKTRACE", SubrKind, not_implemented},  // 145
+    {"BAKTRACE", SubrKind, lisp_baktrace},  // 145
     {"EVALHOOK", SubrValues, lisp_evalhook},  // 146
     {"TRUNCATE", SubrValues, lisp_truncate},  // 147
     {"FLOAT", SubrKind, lisp_float},  // 148
@@ -181,7 +181,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"EXPT", SubrKind, not_implemented},  // 162
     {"EXP", SubrKind, not_implemented},  // 163
     {"SQRT", SubrKind, not_implemented},  // 164
-    {"RANDOM", SubrKind, not_implemented},  // 165
+    {"RANDOM", SubrKind, lisp_random},  // 165
     {"LOGAND", SubrKind, lisp_logand},  // 166
     {"LOGIOR", SubrKind, lisp_logior},  // 167
     {"LOGXOR", SubrKind, lisp_logxor},  // 168
@@ -219,11 +219,11 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"ROOM", SubrKind, lisp_room},  // 200
     {"SAVE", SubrKind, not_implemented},  // 201
     {"RESTORE", SubrKind, not_implemented},  // 202
-    {"TYPE-OF", SubrKind, not_implemented},  // 203
-    {"EXIT", SubrKind, not_implemented},  // 204
-    {"PEEK", SubrKind, not_implemented},  // 205
-    {"POKE", SubrKind, not_implemented},  // 206
-    {"ADDRESS-OF", SubrKind, not_implemented},  // 207
+    {"TYPE-OF", SubrKind, lisp_type_of},  // 203
+    {"EXIT", SubrKind, lisp_exit},  // 204
+    {"PEEK", SubrKind, lisp_peek},  // 205
+    {"POKE", SubrKind, lisp_poke},  // 206
+    {"ADDRESS-OF", SubrKind, lisp_address_of},  // 207
     {"VECTOR", SubrKind, lisp_vector},  // 208
     {"BLOCK", FSubrValues, lisp_block},  // 209
     {"RETURN-FROM", FSubrKind, lisp_return_from},  // 210
@@ -314,10 +314,10 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"TRACE", FSubrKind, lisp_trace},  // 295
     {"UNTRACE", FSubrKind, lisp_untrace},  // 296
     {"SORT", SubrKind, lisp_sort},  // 297
-    {"GENERIC", SubrKind, not_implemented},  // 298
-    {"TIME", FSubrValues, not_implemented},  // 299
-    {"GET-INTERNAL-RUN-TIME", SubrKind, not_implemented},  // 300
-    {"GET-INTERNAL-REAL-TIME", SubrKind, not_implemented},  // 301
+    {"GENERIC", SubrKind, lisp_generic},  // 298
+    {"TIME", FSubrValues, lisp_time},  // 299
+    {"GET-INTERNAL-RUN-TIME", SubrKind, lisp_get_internal_run_time},  // 300
+    {"GET-INTERNAL-REAL-TIME", SubrKind, lisp_get_internal_real_time},  // 301
     {"COUNT", SubrKind, not_implemented},  // 302
     {"FIND", SubrKind, not_implemented},  // 303
     {"POSITION", SubrKind, not_implemented},  // 304
@@ -327,7 +327,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"COUNT-IF-NOT", SubrKind, not_implemented},  // 308
     {"FIND-IF-NOT", SubrKind, not_implemented},  // 309
     {"POSITION-IF-NOT", SubrKind, not_implemented},  // 310
-    {"COERCE", SubrKind, not_implemented},  // 311
+    {"COERCE", SubrKind, lisp_coerce},  // 311
     {"ELT", SubrKind, not_implemented},  // 312
     {"SEARCH", SubrKind, not_implemented},  // 313
     {"MAP", SubrKind, not_implemented},  // 314
@@ -356,7 +356,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"APPLYHOOK", SubrValues, lisp_applyhook},  // 337
     {"NREVERSE", SubrKind, not_implemented},  // 338
     {"BUTLAST", SubrKind, lisp_butlast},  // 339
-    {"TYPEP", SubrKind, not_implemented},  // 340
+    {"TYPEP", SubrKind, lisp_typep},  // 340
     {"REDUCE", SubrKind, not_implemented},  // 341
     {"REMOVE-DUPLICATES", SubrKind, not_implemented},  // 342
     {"ADJOIN", SubrKind, lisp_adjoin},  // 343
@@ -396,7 +396,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"MARK-AS-SPECIAL", SubrKind, lisp_mark_as_special},  // 377
     {"TOP-LEVEL-LOOP", SubrKind, lisp_top_level_loop},  // 378
     {"RESET-SYSTEM", SubrKind, lisp_reset_system},  // 379
-    {"MAKE-RANDOM-STATE", SubrKind, not_implemented},  // 380
+    {"MAKE-RANDOM-STATE", SubrKind, lisp_make_random_state},  // 380
     {"SET-STACK-MARK", SubrKind, not_implemented},  // 381
     {"MAKE-PACKAGE", SubrKind, lisp_make_package},  // 382
     {"IN-PACKAGE", FSubrKind, lisp_in_package},  // 383
@@ -426,7 +426,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"MULTIPLE-VALUE-CALL", FSubrValues, lisp_multiple_value_call},  // 407
     {"MULTIPLE-VALUE-PROG1", FSubrValues, lisp_multiple_value_prog1},  // 408
     {"NTH-VALUE", FSubrKind, lisp_nth_value},  // 409
-    {"SYSTEM", SubrKind, not_implemented},  // 410
+    {"SYSTEM", SubrKind, lisp_system},  // 410
     {"GET-KEY", SubrKind, lisp_get_key},  // 411
     {"CLS", SubrKind, not_implemented},  // 412
     {"GOTO-XY", SubrKind, not_implemented},  // 413

@@ -43,15 +43,28 @@ void report_start() {
     write_text(stream, formatted("[ gc: total %ld, ", heap.total_cells));
 }
 
+// Set while the hook's binding is being made: that binding allocates, and a
+// collection there must not call the hook before it is bound to NIL.
+bool binding_hook = false;
+
+class BindingHook {
+public:
+    BindingHook() { binding_hook = true; }
+    ~BindingHook() { binding_hook = false; }
+};
+
 // The hook runs with itself bound to NIL, so its own allocations do not call
 // it again; an exit out of it leaves the collection complete.
 void call_hook() {
-    if (sym::gc_hook == NIL) return;
+    if (sym::gc_hook == NIL || binding_hook) return;
     CellRef hook = slot(sym::gc_hook, 0);
     if (hook == NIL || hook == UnboundMarker) return;
     CellRef mark = DynamicBindings;
     Protected function(hook);
-    bind_special(sym::gc_hook, NIL);
+    {
+        BindingHook binding;
+        bind_special(sym::gc_hook, NIL);
+    }
     CellRef* base = open_frame(function);
     push_arg(make_integer(static_cast<int32_t>(heap.total_cells)));
     push_arg(make_integer(static_cast<int32_t>(heap.free_cells)));

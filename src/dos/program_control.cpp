@@ -1,0 +1,25 @@
+#include "dos/program_control.h"
+
+#include "core/arg_fetch.h"
+#include "core/errors.h"
+#include "core/repl.h"
+
+namespace korva {
+
+CellRef lisp_exit() {
+    check_no_more_args();
+    exit_program();
+}
+
+CellRef lisp_baktrace() {
+    int limit = -1;  // every frame
+    if (more_args()) {
+        int n = fixnum_value(next_fixnum_arg());
+        limit = n < 0 ? 0 : n;
+    }
+    check_no_more_args();
+    show_backtrace(limit);
+    return NIL;
+}
+
+}  // namespace korva

@@ -3,4 +3,7 @@
   (let ((l nil))
     (dotimes (i n) (setq l (cons i l)))
     l))
-(dotimes (k 20) (length (reverse (build 100000))))
+(defun rev (l)
+  (let ((r nil))
+    (dolist (x l r) (setq r (cons x r)))))
+(dotimes (k 20) (length (rev (build 100000))))

@@ -30,21 +30,21 @@ bool is_number(CellRef x) {
     return t == Fixnum || t == Flonum || t == Ratio || t == Complex;
 }
 
-bool has_type_named(CellRef x, CellRef spec) {
-    if (spec == sym::t) return true;
-    if (spec == sym::null) return x == NIL;
-    if (spec == sym::atom) return !consp(x);
-    if (spec == sym::stream) return type_of_cell(x) == FileStream || type_of_cell(x) == UnnamedStream;
-    if (spec == sym::function) return is_function_object(x);
-    if (x == NIL) return spec == sym::list_symbol || spec == sym::symbol;
+bool has_type_named(CellRef x, CellRef specifier) {
+    if (specifier == sym::t) return true;
+    if (specifier == sym::null) return x == NIL;
+    if (specifier == sym::atom) return !consp(x);
+    if (specifier == sym::stream) return type_of_cell(x) == FileStream || type_of_cell(x) == UnnamedStream;
+    if (specifier == sym::function) return is_function_object(x);
+    if (x == NIL) return specifier == sym::list_symbol || specifier == sym::symbol;
     if (type_of_cell(x) == Struct) {
-        if (spec == sym::struct_symbol) return !is_hash_table(x);
-        return spec == slot(x, 0);
+        if (specifier == sym::struct_symbol) return !is_hash_table(x);
+        return specifier == slot(x, 0);
     }
-    if (spec == sym::number) return is_number(x);
-    if (spec == sym::rational) return type_of_cell(x) == Fixnum || type_of_cell(x) == Ratio;
+    if (specifier == sym::number) return is_number(x);
+    if (specifier == sym::rational) return type_of_cell(x) == Fixnum || type_of_cell(x) == Ratio;
     CellType code;
-    return type_code_named(spec, &code) && type_of_cell(x) == code;
+    return type_code_named(specifier, &code) && type_of_cell(x) == code;
 }
 
 bool satisfies(CellRef x, CellRef predicate) {
@@ -63,49 +63,49 @@ bool is_instance_of(CellRef x, CellRef class_spec) {
     return slot(x, 0) == wanted;
 }
 
-bool has_one_operand(CellRef spec) { return consp(cdr(spec)) && cdr(cdr(spec)) == NIL; }
+bool has_one_operand(CellRef specifier) { return consp(cdr(specifier)) && cdr(cdr(specifier)) == NIL; }
 
-bool has_compound_type(CellRef x, CellRef spec) {
-    ProtectGuard guard(x, spec);
-    CellRef head = car(spec);
+bool has_compound_type(CellRef x, CellRef specifier) {
+    ProtectGuard guard(x, specifier);
+    CellRef head = car(specifier);
     if (head == sym::not_symbol || head == sym::satisfies || head == sym::object) {
-        if (!has_one_operand(spec)) error_with_arg("bad type specifier", spec);
-        CellRef operand = car(cdr(spec));
+        if (!has_one_operand(specifier)) error_with_arg("bad type specifier", specifier);
+        CellRef operand = car(cdr(specifier));
         if (head == sym::not_symbol) return !object_has_type(x, operand);
         if (head == sym::satisfies) return satisfies(x, operand);
         return is_instance_of(x, operand);
     }
     if (head == sym::and_symbol) {
-        for (Protected rest(cdr(spec)); consp(rest); rest = cdr(rest))
+        for (Protected rest(cdr(specifier)); consp(rest); rest = cdr(rest))
             if (!object_has_type(x, car(rest))) return false;
         return true;
     }
     if (head == sym::or_symbol) {
-        for (Protected rest(cdr(spec)); consp(rest); rest = cdr(rest))
+        for (Protected rest(cdr(specifier)); consp(rest); rest = cdr(rest))
             if (object_has_type(x, car(rest))) return true;
         return false;
     }
     if (head == sym::member) {
-        for (CellRef rest = cdr(spec); consp(rest); rest = cdr(rest))
+        for (CellRef rest = cdr(specifier); consp(rest); rest = cdr(rest))
             if (eql(x, car(rest))) return true;
         return false;
     }
-    error_with_arg("bad type specifier", spec);
+    error_with_arg("bad type specifier", specifier);
 }
 
 }  // namespace
 
-bool object_has_type(CellRef object, CellRef spec) {
-    if (symbolp(spec)) return has_type_named(object, spec);
-    if (consp(spec)) return has_compound_type(object, spec);
-    error_with_arg("bad type specifier", spec);
+bool object_has_type(CellRef object, CellRef specifier) {
+    if (symbolp(specifier)) return has_type_named(object, specifier);
+    if (consp(specifier)) return has_compound_type(object, specifier);
+    error_with_arg("bad type specifier", specifier);
 }
 
 CellRef lisp_typep() {
     Protected object(next_arg());
-    Protected spec(next_arg());
+    Protected specifier(next_arg());
     check_no_more_args();
-    return object_has_type(object, spec) ? sym::t : NIL;
+    return object_has_type(object, specifier) ? sym::t : NIL;
 }
 
 }  // namespace korva

@@ -7,7 +7,7 @@ namespace korva {
 
 // Whether the object is of the type; "bad type specifier" for a
 // specifier of no known form.
-bool object_has_type(CellRef object, CellRef spec);
+bool object_has_type(CellRef object, CellRef specifier);
 
 CellRef lisp_typep();
 

@@ -88,7 +88,6 @@ void register_primitive(const char* name, int kind, int index) {
 }
 
 void intern_core_symbols() {
-    sym::package = PackageSymbol;
     register_root(&sym::package);
     Protected saved_package(slot(sym::package, 0));
     set_slot(sym::package, 0, KorvaPackage);

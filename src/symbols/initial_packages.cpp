@@ -14,7 +14,6 @@ namespace korva {
 CellRef KorvaPackage = NIL;
 CellRef KeywordPackage = NIL;
 CellRef UserPackage = NIL;
-CellRef PackageSymbol = NIL;
 
 void create_initial_packages() {
     PackageList = NIL;

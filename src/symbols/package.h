@@ -7,6 +7,8 @@
 // KEYWORD's two tables are one and the same ARRAY.
 #pragma once
 
+#include "core/system_symbols.h"
+
 #include "heap/cell.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
@@ -29,7 +31,7 @@ extern CellRef KorvaPackage;
 extern CellRef KeywordPackage;
 extern CellRef UserPackage;
 // The symbol *PACKAGE*, whose value is the current package.
-extern CellRef PackageSymbol;
+inline CellRef& PackageSymbol = sym::package;
 
 inline CellRef current_package() { return slot(PackageSymbol, 0); }
 inline CellRef package_names(CellRef package) { return slot(package, PackageNamesSlot); }

@@ -214,7 +214,7 @@ TEST_F(PackageTest, Keywords) {
     EXPECT_EQ(symbol_home(foo), KeywordPackage);
     EXPECT_EQ(find_symbol("FOO", KeywordPackage).code, FoundExternal);
     EXPECT_EQ(error_of([] { set_value(keyword_named("FOO"), make_integer(1)); }),
-              "error: can't assign/bind to constant - FOO");
+              "error: can't assign/bind to constant - :FOO");
     // Even an internal creation gives an external constant in the one table.
     Protected bar(create_symbol("BAR", KeywordPackage, false));
     EXPECT_EQ(global_value(bar), bar.value);
@@ -375,8 +375,8 @@ TEST_F(PackageTest, ExportConflictIsReportedUntilResolved) {
     Protected x4(intern_symbol("X", p4));
     Protected x3(intern_symbol("X", p3));
     std::string output = error_of([] { call_builtin(lisp_export, {intern_symbol("X", p3), p3}); });
-    EXPECT_NE(output.find("Name conflict with X in "), std::string::npos) << output;
-    EXPECT_NE(output.find("\n  when exporting X from "), std::string::npos) << output;
+    EXPECT_NE(output.find("Name conflict with P4::X in "), std::string::npos) << output;
+    EXPECT_NE(output.find("\n  when exporting P3::X from "), std::string::npos) << output;
     EXPECT_NE(output.find("error: name conflicts"), std::string::npos) << output;
     EXPECT_EQ(find_symbol("X", p3).code, FoundInternal);
 
@@ -385,7 +385,7 @@ TEST_F(PackageTest, ExportConflictIsReportedUntilResolved) {
         if (call == 2) pkg_unintern(find_symbol("X", p4).symbol, p4);
     });
     output = error_of([] { call_builtin(lisp_export, {intern_symbol("X", p3), p3}); });
-    EXPECT_EQ(count_of(output, "Name conflict with X"), 2) << output;
+    EXPECT_EQ(count_of(output, "Name conflict with P4::X"), 2) << output;
     EXPECT_EQ(ScriptedBreakLoop::messages, (std::vector<std::string>{"name conflicts", "name conflicts"}));
     EXPECT_EQ(ScriptedBreakLoop::continue_texts[0], "recheck for conflicts");
     EXPECT_EQ(find_symbol("X", p3).code, FoundExternal);
@@ -416,7 +416,7 @@ TEST_F(PackageTest, ImportAndItsConflict) {
     protect(&other);
     other = new_symbol("X");
     std::string output = error_of([] { call_builtin(lisp_import, {other}); });
-    EXPECT_NE(output.find("Name conflict importing X into "), std::string::npos) << output;
+    EXPECT_NE(output.find("Name conflict importing #:X into "), std::string::npos) << output;
     EXPECT_NE(output.find("error: name conflict"), std::string::npos) << output;
 
     ScriptedBreakLoop::install(sym::t, [](int) { pkg_unintern(accessible("X", "USER"), UserPackage); });
@@ -437,7 +437,7 @@ TEST_F(PackageTest, UseConflictAndUnuse) {
     Protected car5(intern_symbol("CAR", p5));
     pkg_export(car5, p5);
     std::string output = error_of([] { call_builtin(lisp_use_package, {p5, str("USER")}); });
-    EXPECT_NE(output.find("Name conflict of CAR and CAR\n  when using "), std::string::npos) << output;
+    EXPECT_NE(output.find("Name conflict of P5:CAR and CAR\n  when using "), std::string::npos) << output;
     EXPECT_NE(output.find("error: name conflicts"), std::string::npos) << output;
     EXPECT_EQ(cdr(slot(UserPackage, PackageUseSlot)), NIL);
 
@@ -445,7 +445,7 @@ TEST_F(PackageTest, UseConflictAndUnuse) {
         if (call == 2) pkg_shadow("CAR", UserPackage);
     });
     output = error_of([] { call_builtin(lisp_use_package, {p5, str("USER")}); });
-    EXPECT_EQ(count_of(output, "Name conflict of CAR and CAR"), 2);
+    EXPECT_EQ(count_of(output, "Name conflict of P5:CAR and CAR"), 2);
     EXPECT_EQ(car(slot(UserPackage, PackageUseSlot)), p5);
     EXPECT_EQ(car(slot(p5, PackageUsedBySlot)), UserPackage);
     EXPECT_EQ(code_of("CAR", "USER"), FoundInternal);
@@ -524,7 +524,7 @@ TEST_F(PackageTest, Unintern) {
     ::testing::internal::GetCapturedStderr();
     ScriptedBreakLoop::uninstall();
     std::string output = error_of([] { call_builtin(lisp_unintern, {find_symbol("X", p).symbol, p}); });
-    EXPECT_NE(output.find("Name conflict of X and X\n  when uninterning X from "), std::string::npos) << output;
+    EXPECT_NE(output.find("Name conflict of A:X and B:X\n  when uninterning P::X from "), std::string::npos) << output;
     EXPECT_NE(output.find("error: name conflict"), std::string::npos) << output;
     EXPECT_EQ(find_symbol("X", p).code, FoundInternal);
     // With only one of them used, it goes.

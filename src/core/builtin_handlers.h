@@ -7,6 +7,7 @@
 #include "dos/keyboard.h"
 #include "dos/load.h"
 #include "dos/transcript.h"
+#include "forms/special_forms.h"
 #include "heap/memory_builtins.h"
 #include "lists/list_builtins.h"
 #include "lists/string_builtins.h"

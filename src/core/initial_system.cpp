@@ -6,6 +6,7 @@
 #include "core/repl.h"
 #include "core/system_symbols.h"
 #include "streams/standard_streams.h"
+#include "heap/collector.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "reader/reader_symbols.h"
@@ -21,7 +22,10 @@ namespace korva {
 namespace {
 
 void intern_list(const SystemSymbolList& list) {
-    for (int i = 0; i < list.count; ++i) *list.names[i].handle = intern_system_symbol(list.names[i].name);
+    for (int i = 0; i < list.count; ++i) {
+        *list.names[i].handle = intern_system_symbol(list.names[i].name);
+        register_root(list.names[i].handle);
+    }
 }
 
 void make_special(CellRef symbol) { set_symbol_flags(symbol, symbol_flags(symbol) | SpecialFlag); }
@@ -40,7 +44,10 @@ void make_unbound_marker() {
 
 void intern_structure_support() {
     for (int i = 0; i < StructureInternalSymbols.count; ++i)
+    {
         *StructureInternalSymbols.names[i].handle = intern_symbol(StructureInternalSymbols.names[i].name, KorvaPackage);
+        register_root(StructureInternalSymbols.names[i].handle);
+    }
     intern_list(StructureExternalSymbols);
     // RANDOM-STATE is a structure type with the one slot DATA, default NIL.
     Protected entry(make_cons(intern_system_symbol("DATA"), make_cons(NIL, NIL)));
@@ -82,6 +89,7 @@ void register_primitive(const char* name, int kind, int index) {
 
 void intern_core_symbols() {
     sym::package = PackageSymbol;
+    register_root(&sym::package);
     Protected saved_package(slot(sym::package, 0));
     set_slot(sym::package, 0, KorvaPackage);
     make_unbound_marker();

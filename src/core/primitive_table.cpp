@@ -38,15 +38,15 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"FUNCALL", SubrValues, lisp_funcall},  // 19
     {"QUOTE", FSubrKind, lisp_quote},  // 20
     {"IDENTITY", SubrKind, lisp_quote},  // 21
-    {"FUNCTION", FSubrKind, not_implemented},  // 22
-    {"COMPLEMENT", FSubrKind, not_implemented},  // 23
-    {"BACKQUOTE", FSubrKind, not_implemented},  // 24
-    {"LAMBDA", FSubrKind, not_implemented},  // 25
+    {"FUNCTION", FSubrKind, lisp_function},  // 22
+    {"COMPLEMENT", FSubrKind, lisp_complement},  // 23
+    {"BACKQUOTE", FSubrKind, lisp_backquote},  // 24
+    {"LAMBDA", FSubrKind, lisp_lambda},  // 25
     {"SET", SubrKind, lisp_set},  // 26
-    {"SETQ", FSubrKind, not_implemented},  // 27
-    {"SETF", FSubrKind, not_implemented},  // 28
-    {"DEFUN", FSubrKind, not_implemented},  // 29
-    {"DEFMACRO", FSubrKind, not_implemented},  // 30
+    {"SETQ", FSubrKind, lisp_setq},  // 27
+    {"SETF", FSubrKind, lisp_setf},  // 28
+    {"DEFUN", FSubrKind, lisp_defun},  // 29
+    {"DEFMACRO", FSubrKind, lisp_defmacro},  // 30
     {"GENSYM", SubrKind, lisp_gensym},  // 31
     {"MAKE-SYMBOL", SubrKind, lisp_make_symbol},  // 32
     {"INTERN", SubrValues, lisp_intern},  // 33
@@ -134,33 +134,33 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"EQ", SubrKind, lisp_eq},  // 115
     {"EQL", SubrKind, lisp_eql},  // 116
     {"EQUAL", SubrKind, lisp_equal},  // 117
-    {"COND", FSubrValues, not_implemented},  // 118
-    {"CASE", FSubrValues, not_implemented},  // 119
-    {"AND", FSubrValues, not_implemented},  // 120
-    {"OR", FSubrValues, not_implemented},  // 121
-    {"LET", FSubrValues, not_implemented},  // 122
-    {"LET*", FSubrValues, not_implemented},  // 123
-    {"IF", FSubrValues, not_implemented},  // 124
-    {"PROG", FSubrValues, not_implemented},  // 125
-    {"PROG*", FSubrValues, not_implemented},  // 126
-    {"PROG1", FSubrKind, not_implemented},  // 127
-    {"PROG2", FSubrKind, not_implemented},  // 128
-    {"PROGN", FSubrValues, not_implemented},  // 129
-    {"GO", FSubrKind, not_implemented},  // 130
-    {"RETURN", FSubrKind, not_implemented},  // 131
-    {"DO", FSubrValues, not_implemented},  // 132
-    {"DO*", FSubrValues, not_implemented},  // 133
-    {"DOLIST", FSubrValues, not_implemented},  // 134
-    {"DOTIMES", FSubrValues, not_implemented},  // 135
-    {"CATCH", FSubrValues, not_implemented},  // 136
-    {"THROW", FSubrKind, not_implemented},  // 137
+    {"COND", FSubrValues, lisp_cond},  // 118
+    {"CASE", FSubrValues, lisp_case},  // 119
+    {"AND", FSubrValues, lisp_and},  // 120
+    {"OR", FSubrValues, lisp_or},  // 121
+    {"LET", FSubrValues, lisp_let},  // 122
+    {"LET*", FSubrValues, lisp_let_star},  // 123
+    {"IF", FSubrValues, lisp_if},  // 124
+    {"PROG", FSubrValues, lisp_prog},  // 125
+    {"PROG*", FSubrValues, lisp_prog_star},  // 126
+    {"PROG1", FSubrKind, lisp_prog1},  // 127
+    {"PROG2", FSubrKind, lisp_prog2},  // 128
+    {"PROGN", FSubrValues, lisp_progn},  // 129
+    {"GO", FSubrKind, lisp_go},  // 130
+    {"RETURN", FSubrKind, lisp_return},  // 131
+    {"DO", FSubrValues, lisp_do},  // 132
+    {"DO*", FSubrValues, lisp_do_star},  // 133
+    {"DOLIST", FSubrValues, lisp_dolist},  // 134
+    {"DOTIMES", FSubrValues, lisp_dotimes},  // 135
+    {"CATCH", FSubrValues, lisp_catch},  // 136
+    {"THROW", FSubrKind, lisp_throw},  // 137
     {"ERROR", SubrKind, lisp_error},  // 138
     {"CERROR", SubrKind, lisp_cerror},  // 139
     {"BREAK", SubrKind, lisp_break},  // 140
     {"CLEAN-UP", SubrKind, lisp_clean_up},  // 141
     {"TOP-LEVEL", SubrKind, lisp_top_level},  // 142
     {"CONTINUE", SubrKind, lisp_continue},  // 143
-    {"ERRSET", FSubrKind, not_implemented},  // 144
+    {"ERRSET", FSubrKind, lisp_errset},  // 144
     {"BAKTRACE", SubrKind, not_implemented},  // 145
     {"EVALHOOK", SubrValues, lisp_evalhook},  // 146
     {"TRUNCATE", SubrValues, lisp_truncate},  // 147
@@ -225,15 +225,15 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"POKE", SubrKind, not_implemented},  // 206
     {"ADDRESS-OF", SubrKind, not_implemented},  // 207
     {"VECTOR", SubrKind, lisp_vector},  // 208
-    {"BLOCK", FSubrValues, not_implemented},  // 209
-    {"RETURN-FROM", FSubrKind, not_implemented},  // 210
-    {"TAGBODY", FSubrKind, not_implemented},  // 211
-    {"PSETQ", FSubrKind, not_implemented},  // 212
-    {"PSETF", FSubrKind, not_implemented},  // 213
-    {"FLET", FSubrValues, not_implemented},  // 214
-    {"LABELS", FSubrValues, not_implemented},  // 215
-    {"MACROLET", FSubrValues, not_implemented},  // 216
-    {"UNWIND-PROTECT", FSubrValues, not_implemented},  // 217
+    {"BLOCK", FSubrValues, lisp_block},  // 209
+    {"RETURN-FROM", FSubrKind, lisp_return_from},  // 210
+    {"TAGBODY", FSubrKind, lisp_tagbody},  // 211
+    {"PSETQ", FSubrKind, lisp_psetq},  // 212
+    {"PSETF", FSubrKind, lisp_psetf},  // 213
+    {"FLET", FSubrValues, lisp_flet},  // 214
+    {"LABELS", FSubrValues, lisp_labels},  // 215
+    {"MACROLET", FSubrValues, lisp_macrolet},  // 216
+    {"UNWIND-PROTECT", FSubrValues, lisp_unwind_protect},  // 217
     {"PPRINT", SubrValues, not_implemented},  // 218
     {"STRING<", SubrKind, lisp_string_less_cs},  // 219
     {"STRING<=", SubrKind, lisp_string_not_greater_cs},  // 220
@@ -262,14 +262,14 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"STRING-TRIM", SubrKind, lisp_string_trim},  // 243
     {"STRING-LEFT-TRIM", SubrKind, lisp_string_left_trim},  // 244
     {"STRING-RIGHT-TRIM", SubrKind, lisp_string_right_trim},  // 245
-    {"WHEN", FSubrValues, not_implemented},  // 246
-    {"UNLESS", FSubrValues, not_implemented},  // 247
-    {"LOOP", FSubrValues, not_implemented},  // 248
+    {"WHEN", FSubrValues, lisp_when},  // 246
+    {"UNLESS", FSubrValues, lisp_unless},  // 247
+    {"LOOP", FSubrValues, lisp_loop},  // 248
     {"SYMBOL-FUNCTION", SubrKind, lisp_symbol_function},  // 249
     {"FBOUNDP", SubrKind, lisp_fboundp},  // 250
     {"SEND", SubrValues, not_implemented},  // 251
     {"SEND-SUPER", SubrValues, not_implemented},  // 252
-    {"PROGV", FSubrValues, not_implemented},  // 253
+    {"PROGV", FSubrValues, lisp_progv},  // 253
     {"CHARACTERP", SubrKind, lisp_characterp},  // 254
     {"CHAR-INT", SubrKind, lisp_char_int},  // 255
     {"INT-CHAR", SubrKind, lisp_int_char},  // 256
@@ -280,7 +280,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"GET-OUTPUT-STREAM-STRING", SubrKind, not_implemented},  // 261
     {"GET-OUTPUT-STREAM-LIST", SubrKind, not_implemented},  // 262
     {"GCD", SubrKind, lisp_gcd},  // 263
-    {"GET-LAMBDA-EXPRESSION", SubrValues, not_implemented},  // 264
+    {"GET-LAMBDA-EXPRESSION", SubrValues, lisp_get_lambda_expression},  // 264
     {"MACROEXPAND", SubrValues, lisp_macroexpand},  // 265
     {"MACROEXPAND-1", SubrValues, lisp_macroexpand_1},  // 266
     {"CHAR<", SubrKind, lisp_char_less_cs},  // 267
@@ -311,8 +311,8 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"REMOVE-IF-NOT", SubrKind, not_implemented},  // 292
     {"DELETE-IF", SubrKind, not_implemented},  // 293
     {"DELETE-IF-NOT", SubrKind, not_implemented},  // 294
-    {"TRACE", FSubrKind, not_implemented},  // 295
-    {"UNTRACE", FSubrKind, not_implemented},  // 296
+    {"TRACE", FSubrKind, lisp_trace},  // 295
+    {"UNTRACE", FSubrKind, lisp_untrace},  // 296
     {"SORT", SubrKind, lisp_sort},  // 297
     {"GENERIC", SubrKind, not_implemented},  // 298
     {"TIME", FSubrValues, not_implemented},  // 299
@@ -386,10 +386,10 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"NUMERATOR", SubrKind, lisp_numerator},  // 367
     {"DENOMINATOR", SubrKind, lisp_denominator},  // 368
     {"RATIONAL", SubrKind, lisp_rational},  // 369
-    {"DEFCONSTANT", FSubrKind, not_implemented},  // 370
+    {"DEFCONSTANT", FSubrKind, lisp_defconstant},  // 370
     {"CONSTANTP", SubrKind, lisp_constantp},  // 371
-    {"DEFPARAMETER", FSubrKind, not_implemented},  // 372
-    {"DEFVAR", FSubrKind, not_implemented},  // 373
+    {"DEFPARAMETER", FSubrKind, lisp_defparameter},  // 372
+    {"DEFVAR", FSubrKind, lisp_defvar},  // 373
     {"MAKUNBOUND", SubrKind, lisp_makunbound},  // 374
     {"FMAKUNBOUND", SubrKind, lisp_fmakunbound},  // 375
     {"SPECIALP", SubrKind, lisp_specialp},  // 376
@@ -423,9 +423,9 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"RENAME-PACKAGE", SubrKind, lisp_rename_package},  // 404
     {"FIND-ALL-SYMBOLS", SubrKind, lisp_find_all_symbols},  // 405
     {"VALUES", SubrValues, lisp_values},  // 406
-    {"MULTIPLE-VALUE-CALL", FSubrValues, not_implemented},  // 407
-    {"MULTIPLE-VALUE-PROG1", FSubrValues, not_implemented},  // 408
-    {"NTH-VALUE", FSubrKind, not_implemented},  // 409
+    {"MULTIPLE-VALUE-CALL", FSubrValues, lisp_multiple_value_call},  // 407
+    {"MULTIPLE-VALUE-PROG1", FSubrValues, lisp_multiple_value_prog1},  // 408
+    {"NTH-VALUE", FSubrKind, lisp_nth_value},  // 409
     {"SYSTEM", SubrKind, not_implemented},  // 410
     {"GET-KEY", SubrKind, lisp_get_key},  // 411
     {"CLS", SubrKind, not_implemented},  // 412

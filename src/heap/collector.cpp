@@ -1,5 +1,8 @@
 #include "heap/collector.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/arg_stack.h"
 #include "core/clock.h"
 #include "core/context.h"
@@ -16,6 +19,11 @@ namespace korva {
 CollectorObservers collector_observers;
 
 namespace {
+
+std::vector<CellRef*>& registered_roots() {
+    static std::vector<CellRef*> roots;
+    return roots;
+}
 
 inline bool marked(CellRef r) { return (cell_types[r] & MarkBit) != 0; }
 
@@ -48,6 +56,7 @@ void mark_roots() {
     for (CellRef** p = protect_stack.top; p != protect_stack.base;) mark_root(**--p);
     for (CellRef* p = arg_stack.base; p != arg_stack.top; ++p) mark_root(*p);
     for (int i = 0; i < MultipleValues.count; ++i) mark_root(MultipleValues.values[i]);
+    for (CellRef* handle : registered_roots()) mark_root(*handle);
 }
 
 void refuse_collection_for_low_stack() {
@@ -111,6 +120,11 @@ void mark_from(CellRef ref) {
             }
         }
     }
+}
+
+void register_root(CellRef* handle) {
+    auto& roots = registered_roots();
+    if (std::find(roots.begin(), roots.end(), handle) == roots.end()) roots.push_back(handle);
 }
 
 void sweep_cells() {

@@ -14,6 +14,10 @@ struct CollectorObservers {
 };
 extern CollectorObservers collector_observers;
 
+// Handles the system keeps to cells (the symbols it names): roots too, so
+// that uninterning such a symbol cannot leave a handle dangling.
+void register_root(CellRef* handle);
+
 void collect_garbage();
 void mark_from(CellRef ref);
 void sweep_cells();

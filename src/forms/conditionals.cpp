@@ -1,0 +1,117 @@
+#include "forms/conditionals.h"
+
+#include "core/arg_fetch.h"
+#include "core/errors.h"
+#include "core/eval.h"
+#include "core/protect_stack.h"
+#include "core/system_symbols.h"
+#include "forms/form_support.h"
+
+namespace korva {
+
+CellRef lisp_cond() {
+    FormSpan clauses = take_remaining_forms();
+    for (int i = 0; i < clauses.count; ++i) {
+        set_one_value(NIL);
+        CellRef clause = clauses.at[i];
+        if (!consp(clause)) error_with_arg("bad cond clause", clause);
+        CellRef test = eval_form(car(clause));
+        if (test == NIL) continue;
+        set_one_value(test);
+        CellRef result = test;
+        for (Protected rest(cdr(clause)); consp(rest); rest = cdr(rest)) result = eval_form(car(rest));
+        return result;
+    }
+    return set_one_value(NIL);
+}
+
+namespace {
+
+bool case_clause_selected(CellRef keys, CellRef key, bool last_clause) {
+    if (keys == sym::t && last_clause) return true;
+    if (listp(keys))
+        for (CellRef p = keys; consp(p); p = cdr(p))
+            if (eql(car(p), key)) return true;
+    return eql(keys, key);
+}
+
+}  // namespace
+
+CellRef lisp_case() {
+    Protected key(eval_form(next_arg()));
+    FormSpan clauses = take_remaining_forms();
+    for (int i = 0; i < clauses.count; ++i) {
+        set_one_value(NIL);
+        CellRef clause = clauses.at[i];
+        if (!consp(clause)) error_with_arg("bad case clause", clause);
+        if (case_clause_selected(car(clause), key, i == clauses.count - 1)) return eval_body(cdr(clause));
+    }
+    return set_one_value(NIL);
+}
+
+CellRef lisp_if() {
+    CellRef test = next_arg();
+    CellRef then_form = next_arg();
+    bool has_else = more_args();
+    CellRef else_form = has_else ? next_arg() : NIL;
+    check_no_more_args();
+    if (eval_form(test) != NIL) return eval_form(then_form);
+    return has_else ? eval_form(else_form) : set_one_value(NIL);
+}
+
+CellRef lisp_when() {
+    CellRef test = eval_form(next_arg());
+    if (test == NIL) {
+        take_remaining_forms();
+        return set_one_value(NIL);
+    }
+    if (!more_args()) return test;
+    return eval_remaining_forms();
+}
+
+CellRef lisp_unless() {
+    CellRef test = eval_form(next_arg());
+    if (test != NIL) {
+        take_remaining_forms();
+        return set_one_value(NIL);
+    }
+    return eval_remaining_forms();
+}
+
+CellRef lisp_and() {
+    FormSpan forms = take_remaining_forms();
+    CellRef value = set_one_value(sym::t);
+    for (int i = 0; i < forms.count; ++i)
+        if ((value = eval_form(forms.at[i])) == NIL) break;
+    return value;
+}
+
+CellRef lisp_or() {
+    FormSpan forms = take_remaining_forms();
+    CellRef value = set_one_value(NIL);
+    for (int i = 0; i < forms.count; ++i)
+        if ((value = eval_form(forms.at[i])) != NIL) break;
+    return value;
+}
+
+CellRef lisp_progn() { return eval_remaining_forms(); }
+
+CellRef lisp_prog1() {
+    FormSpan forms = take_remaining_forms();
+    if (forms.count == 0) return NIL;
+    Protected first(eval_form(forms.at[0]));
+    for (int i = 1; i < forms.count; ++i) eval_form(forms.at[i]);
+    return first;
+}
+
+CellRef lisp_prog2() {
+    FormSpan forms = take_remaining_forms();
+    Protected result;
+    for (int i = 0; i < forms.count; ++i) {
+        CellRef value = eval_form(forms.at[i]);
+        if (i < 2) result = value;
+    }
+    return result;
+}
+
+}  // namespace korva

@@ -1,0 +1,59 @@
+#include "forms/form_support.h"
+
+#include "heap/vector_space.h"
+
+namespace korva {
+
+FormSpan take_remaining_forms() {
+    FormSpan span{arg_cursor, args_remaining};
+    arg_cursor += args_remaining;
+    args_remaining = 0;
+    return span;
+}
+
+CellRef remaining_args_list() {
+    FormSpan forms = take_remaining_forms();
+    Protected head;
+    CellRef tail = NIL;  // reachable through head
+    for (int i = 0; i < forms.count; ++i) {
+        CellRef cell = make_cons(forms.at[i], NIL);
+        if (tail == NIL)
+            head = cell;
+        else
+            set_cdr(tail, cell);
+        tail = cell;
+    }
+    return head;
+}
+
+CellRef eval_span(FormSpan forms) {
+    CellRef result = set_one_value(NIL);
+    for (int i = 0; i < forms.count; ++i) result = eval_form(forms.at[i]);
+    return result;
+}
+
+void tick_break_countdown() {
+    if (break_countdown-- <= 1) {
+        break_countdown = 1000;
+        if (poll_break_keys) poll_break_keys();
+    }
+}
+
+bool eql(CellRef a, CellRef b) {
+    if (a == b) return true;
+    if (type_byte(a) != type_byte(b)) return false;
+    switch (type_byte(a)) {
+        case Fixnum: return fixnum_value(a) == fixnum_value(b);
+        case Flonum: return flonum_value(a) == flonum_value(b);
+        case Ratio:
+            return ratio_numerator(a) == ratio_numerator(b) && ratio_denominator(a) == ratio_denominator(b);
+        case Complex: return eql(slot(a, 0), slot(b, 0)) && eql(slot(a, 1), slot(b, 1));
+        default: return false;
+    }
+}
+
+void push_lexical_entry(CellRef entry) {
+    set_car(LexicalEnvironment, make_cons(entry, car(LexicalEnvironment)));
+}
+
+}  // namespace korva

@@ -1,0 +1,62 @@
+#include "core/arg_fetch.h"
+#include "core/context.h"
+#include "core/eval.h"
+#include "core/protect_stack.h"
+#include "forms/exits.h"
+#include "forms/form_support.h"
+
+namespace korva {
+
+namespace {
+
+CellRef collect_tags(FormSpan statements) {
+    Protected tags;
+    for (int i = statements.count - 1; i >= 0; --i)
+        if (!consp(statements.at[i])) tags = make_cons(statements.at[i], tags);
+    return tags;
+}
+
+void push_tagbody_marker(int32_t id, FormSpan statements) {
+    Protected tags(collect_tags(statements));
+    Protected marker(make_cons(tags, NIL));
+    marker = make_cons(make_integer(id), marker);
+    push_lexical_entry(marker);
+}
+
+}  // namespace
+
+CellRef run_tagbody() {
+    Protected outer(LexicalEnvironment);
+    LexicalEnvironment = make_cons(NIL, LexicalEnvironment);
+    FormSpan statements = remaining_forms();
+    {
+        // A GO finds the statements through the cursor this frame saves.
+        ContextFrame target(GoTarget, NIL);
+        push_tagbody_marker(target.id, statements);
+        int resume_at = 0;
+        for (;;) {
+            try {
+                tick_break_countdown();
+                for (int i = resume_at; i < statements.count; ++i)
+                    if (consp(statements.at[i])) eval_form(statements.at[i]);
+                break;
+            } catch (const Unwind& u) {
+                if (!target.resumes(u)) throw;
+                resume_at = u.code;
+            }
+        }
+    }
+    take_remaining_forms();
+    LexicalEnvironment = outer;
+    return NIL;
+}
+
+CellRef lisp_tagbody() { return run_tagbody(); }
+
+CellRef lisp_go() {
+    CellRef tag = next_arg();
+    check_no_more_args();
+    go_to_tag(tag);
+}
+
+}  // namespace korva

@@ -39,19 +39,6 @@ void tick_break_countdown() {
     }
 }
 
-bool eql(CellRef a, CellRef b) {
-    if (a == b) return true;
-    if (type_byte(a) != type_byte(b)) return false;
-    switch (type_byte(a)) {
-        case Fixnum: return fixnum_value(a) == fixnum_value(b);
-        case Flonum: return flonum_value(a) == flonum_value(b);
-        case Ratio:
-            return ratio_numerator(a) == ratio_numerator(b) && ratio_denominator(a) == ratio_denominator(b);
-        case Complex: return eql(slot(a, 0), slot(b, 0)) && eql(slot(a, 1), slot(b, 1));
-        default: return false;
-    }
-}
-
 void push_lexical_entry(CellRef entry) {
     set_car(LexicalEnvironment, make_cons(entry, car(LexicalEnvironment)));
 }

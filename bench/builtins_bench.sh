@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # List-heavy and arithmetic-heavy work run by korva and by CLISP's interpreter
 # from the same source file: SORT of 20000 numbers, MAPCAR and APPEND over
-# long lists, and long arithmetic chains over them. Wall-clock seconds each.
+# long lists, arithmetic over them, recursion and loops. Processor seconds
+# (user + system) per run, steadier than wall-clock time on a shared machine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -30,6 +31,8 @@ programs = {
                   "(length (mapcar 'max data (mapcar '- data) (mapcar '/ data (mapcar '1+ (mapcar 'abs data)))))\n"
                   "(length (mapcar '* ratios ratios (mapcar '+ ratios ratios)))\n" * 10,
     "rounding": "(length (mapcar 'floor data (mapcar '1+ (mapcar 'abs data))))\n" * 20,
+    "fib": "(defun fib (n) (if (< n 2) n (+ (fib (- n 1)) (fib (- n 2)))))\n(fib 25)\n",
+    "loop": "(let ((s 0) (f 0.0)) (dotimes (i 200000) (setq s (+ s (* i i)) f (+ f (/ i 3)))) (list (floor s 1000) (round f)))\n",
     "set": "(length (member 1000001 data))\n(length (assoc 5 (mapcar 'list data)))\n" * 20,
 }
 for name, body in programs.items():
@@ -39,19 +42,16 @@ with open(f"{work}/setup.lsp", "w") as f:
     f.write(setup)
 PY
 
-seconds() {  # command...: wall-clock seconds of one run
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 </dev/null
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc
+seconds() {  # command...: processor seconds (user + system) of one run
+  /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null 2>&1 </dev/null
+  awk '{ print $1 + $2 }' "$work/time"
 }
 
 printf "%-12s %10s %10s\n" program korva clisp
 base_k=$(seconds "$build/korva" "$work/setup.lsp")
 base_c=$(seconds clisp -q -norc "$work/setup.lsp")
 printf "%-12s %10.3f %10.3f\n" "(load data)" "$base_k" "$base_c"
-for name in sort mapcar arithmetic rounding set; do
+for name in sort mapcar arithmetic rounding fib loop set; do
   k=$(seconds "$build/korva" "$work/$name.lsp")
   c=$(seconds clisp -q -norc "$work/$name.lsp")
   printf "%-12s %10.3f %10.3f\n" "$name" "$k" "$c"

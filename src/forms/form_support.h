@@ -3,9 +3,10 @@
 // family.
 #pragma once
 
+#include "core/equality.h"
+
 #include "core/arg_stack.h"
 #include "core/context.h"
-#include "core/equality.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -38,6 +39,7 @@ inline CellRef eval_remaining_forms() { return eval_span(take_remaining_forms())
 // The evaluator's break-key countdown, run where loops do not go through
 // eval_form.
 void tick_break_countdown();
+
 
 // Pushes an entry on the innermost frame of the LexicalEnvironment.
 void push_lexical_entry(CellRef entry);

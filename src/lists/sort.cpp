@@ -26,6 +26,8 @@ struct SortOrder {
 
 CellRef sort_list(CellRef list, const SortOrder& order) {
     if (!consp(list) || !consp(cdr(list))) return list;
+    // An ordered input recurses once per element.
+    check_native_stack();
     Protected pivot(list);
     if (!consp(cdr(cdr(list)))) {
         CellRef second = cdr(list);

@@ -62,7 +62,10 @@ CellRef lisp_abs() {
             if (v.integer == INT32_MIN) return make_flonum(2147483648.0);
             return make_integer(v.integer < 0 ? -v.integer : v.integer);
         case FloatKind: return make_flonum(std::fabs(v.flo));
-        case RatioKind: return make_ratio(v.numerator < 0 ? -v.numerator : v.numerator, v.denominator);
+        case RatioKind:
+            // The magnitude of -2147483648/d is no 32-bit numerator.
+            if (v.numerator == INT32_MIN) return make_flonum(2147483648.0 / v.denominator);
+            return make_ratio(v.numerator < 0 ? -v.numerator : v.numerator, v.denominator);
         case IntegerComplexKind: return make_flonum(complex_magnitude(v.complex_re, v.complex_im));
         case FloatComplexKind: return make_flonum(complex_magnitude(v.float_re, v.float_im));
     }
@@ -89,7 +92,10 @@ CellRef lisp_conjugate() {
     if (type_byte(x) != Complex) bad_argument_type(x);
     NumberValue v;
     unpack_number(x, v);
-    if (v.kind == IntegerComplexKind) return make_integer_complex(v.complex_re, -v.complex_im);
+    if (v.kind == IntegerComplexKind) {
+        if (v.complex_im == INT32_MIN) return make_float_complex(v.complex_re, 2147483648.0);
+        return make_integer_complex(v.complex_re, -v.complex_im);
+    }
     return make_float_complex(v.float_re, -v.float_im);
 }
 

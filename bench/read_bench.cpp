@@ -5,7 +5,7 @@
 
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
-#include "dos/file_open.h"
+#include "host/file_open.h"
 #include "heap/constructors.h"
 #include "heap/memory.h"
 #include "reader/reader.h"

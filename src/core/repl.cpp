@@ -9,7 +9,7 @@
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "core/system_symbols.h"
-#include "dos/console.h"
+#include "host/console.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "reader/printer.h"

@@ -2,7 +2,7 @@
 
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
-#include "dos/console.h"
+#include "host/console.h"
 #include "heap/vector_space.h"
 #include "reader/printer.h"
 #include "streams/open_files.h"

@@ -8,8 +8,8 @@
 
 #include "core/arg_fetch.h"
 #include "core/protect_stack.h"
-#include "dos/file_names.h"
-#include "dos/file_open.h"
+#include "host/file_names.h"
+#include "host/file_open.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "stream_test_support.h"

@@ -11,7 +11,7 @@
 #include "reader/reader.h"
 #include "reader/reader_symbols.h"
 #include "reader_world.h"
-#include "dos/file_open.h"
+#include "host/file_open.h"
 #include "streams/format.h"
 #include "streams/open_files.h"
 #include "streams/stream_cell.h"

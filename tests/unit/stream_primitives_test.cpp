@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/protect_stack.h"
-#include "dos/file_open.h"
+#include "host/file_open.h"
 #include "heap/collector.h"
 #include "heap/constructors.h"
 #include "stream_test_support.h"

@@ -1,4 +1,4 @@
-#include "dos/load.h"
+#include "host/load.h"
 
 #include "core/arg_fetch.h"
 #include "core/context.h"
@@ -6,8 +6,8 @@
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "core/system_symbols.h"
-#include "dos/file_names.h"
-#include "dos/file_open.h"
+#include "host/file_names.h"
+#include "host/file_open.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "reader/printer.h"

@@ -1,4 +1,4 @@
-#include "dos/status.h"
+#include "host/status.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "core/clock.h"
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
-#include "dos/console.h"
+#include "host/console.h"
 #include "heap/cell_store.h"
 #include "streams/messages.h"
 

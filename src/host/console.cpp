@@ -1,9 +1,9 @@
-#include "dos/console.h"
+#include "host/console.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dos/keyboard.h"
+#include "host/keyboard.h"
 #include "streams/open_files.h"
 
 namespace korva {

@@ -1,4 +1,4 @@
-#include "dos/file_names.h"
+#include "host/file_names.h"
 
 #include <unistd.h>
 

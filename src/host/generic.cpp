@@ -1,4 +1,4 @@
-#include "dos/generic.h"
+#include "host/generic.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "dos/type_names.h"
+#include "host/type_names.h"
 
 #include "core/arg_fetch.h"
 #include "core/errors.h"

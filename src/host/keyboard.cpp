@@ -1,4 +1,4 @@
-#include "dos/keyboard.h"
+#include "host/keyboard.h"
 
 #include <poll.h>
 #include <cerrno>
@@ -8,8 +8,8 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/registers.h"
-#include "dos/console.h"
-#include "dos/status.h"
+#include "host/console.h"
+#include "host/status.h"
 #include "heap/constructors.h"
 
 namespace korva {

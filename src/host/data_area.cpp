@@ -1,4 +1,4 @@
-#include "dos/data_area.h"
+#include "host/data_area.h"
 
 #include <cstring>
 

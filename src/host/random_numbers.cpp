@@ -1,4 +1,4 @@
-#include "dos/random_numbers.h"
+#include "host/random_numbers.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "dos/timing.h"
+#include "host/timing.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "core/arg_stack.h"
 #include "core/eval.h"
 #include "core/registers.h"
-#include "dos/status.h"
+#include "host/status.h"
 #include "heap/constructors.h"
 #include "streams/messages.h"
 

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "core/errors.h"
-#include "dos/console.h"
-#include "dos/status.h"
+#include "host/console.h"
+#include "host/status.h"
 
 namespace korva {
 

@@ -1,4 +1,4 @@
-#include "dos/line_history.h"
+#include "host/line_history.h"
 
 namespace korva {
 

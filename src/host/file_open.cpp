@@ -1,9 +1,9 @@
-#include "dos/file_open.h"
+#include "host/file_open.h"
 
 #include <cstdlib>
 
 #include "core/errors.h"
-#include "dos/file_names.h"
+#include "host/file_names.h"
 #include "heap/collector.h"
 #include "streams/open_files.h"
 

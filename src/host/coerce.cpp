@@ -1,10 +1,10 @@
-#include "dos/coerce.h"
+#include "host/coerce.h"
 
 #include "core/arg_fetch.h"
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
-#include "dos/type_names.h"
+#include "host/type_names.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 

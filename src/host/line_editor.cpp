@@ -8,11 +8,11 @@
 
 #include "core/context.h"
 #include "core/system_symbols.h"
-#include "dos/completion.h"
-#include "dos/console.h"
-#include "dos/keyboard.h"
-#include "dos/line_history.h"
-#include "dos/status.h"
+#include "host/completion.h"
+#include "host/console.h"
+#include "host/keyboard.h"
+#include "host/line_history.h"
+#include "host/status.h"
 #include "heap/vector_space.h"
 #include "streams/open_files.h"
 

@@ -1,4 +1,4 @@
-#include "dos/typep.h"
+#include "host/typep.h"
 
 #include "core/arg_fetch.h"
 #include "core/arg_stack.h"
@@ -7,7 +7,7 @@
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
-#include "dos/type_names.h"
+#include "host/type_names.h"
 #include "heap/vector_space.h"
 #include "symbols/variables.h"
 

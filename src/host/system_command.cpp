@@ -1,4 +1,4 @@
-#include "dos/system_command.h"
+#include "host/system_command.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,8 +10,8 @@
 
 #include "core/arg_fetch.h"
 #include "core/system_symbols.h"
-#include "dos/console.h"
-#include "dos/status.h"
+#include "host/console.h"
+#include "host/status.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"

@@ -1,4 +1,4 @@
-#include "dos/program_control.h"
+#include "host/program_control.h"
 
 #include "core/arg_fetch.h"
 #include "core/errors.h"

@@ -1,4 +1,4 @@
-#include "dos/completion.h"
+#include "host/completion.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "dos/transcript.h"
+#include "host/transcript.h"
 
 #include "core/arg_fetch.h"
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
-#include "dos/file_open.h"
+#include "host/file_open.h"
 #include "heap/vector_space.h"
 #include "streams/open_files.h"
 

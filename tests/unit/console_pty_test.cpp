@@ -394,18 +394,18 @@ TEST(ConsolePty, AWrappedLineIsRecalledAndReplaced) {
 TEST(ConsolePty, TabOnAWrappedLineListsBelowItAndRedrawsItWhole) {
     ConsoleSession c("lines");
     ASSERT_TRUE(c.started());
-    // The word ends at the cursor, after "(car", in the line's third row.
-    const std::string line = ruler(200) + " (car x)";
-    c.send(line + times(3, Left) + "\t");
+    // The word ends at the cursor, after "(car" in the second of four rows.
+    const std::string line = ruler(150) + " (car " + ruler(100);
+    c.send(line + times(101, Left) + "\t");
     ASSERT_TRUE(c.wait_for("CARROT CAR-SEAT CARDINAL CAR \r\n"));
     c.send("\r");
     ASSERT_TRUE(c.wait_for("got: [" + line + "]\r\n"));
     TerminalScreen screen(24, 80);
     screen.feed(c.output());
     expect_rows(screen, 1, line);
-    EXPECT_EQ(screen.row(4), "CARROT CAR-SEAT CARDINAL CAR");
-    expect_rows(screen, 5, line);
-    EXPECT_EQ(screen.row(8).rfind("got: [", 0), 0u);
+    EXPECT_EQ(screen.row(5), "CARROT CAR-SEAT CARDINAL CAR");
+    expect_rows(screen, 6, line);
+    EXPECT_EQ(screen.row(10).rfind("got: [", 0), 0u);
 }
 
 const Launch Utf8Terminal{"", "", {"LANG=C.UTF-8"}};

@@ -57,6 +57,12 @@ CellRef fetch_number(NumberValue& record) {
     return next_arg();
 }
 
+CellRef unary_number_arg(NumberValue& record) {
+    CellRef argument = fetch_number(record);
+    check_no_more_args();
+    return argument;
+}
+
 void widen_number(NumberValue& r, NumberKind to) {
     if (r.kind == to) return;
     switch (to) {

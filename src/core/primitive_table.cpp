@@ -234,7 +234,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"LABELS", FSubrValues, lisp_labels},  // 215
     {"MACROLET", FSubrValues, lisp_macrolet},  // 216
     {"UNWIND-PROTECT", FSubrValues, lisp_unwind_protect},  // 217
-    {"PPRINT", SubrValues, not_implemented},  // 218
+    {"PPRINT", SubrValues, lisp_pprint},  // 218
     {"STRING<", SubrKind, lisp_string_less_cs},  // 219
     {"STRING<=", SubrKind, lisp_string_not_greater_cs},  // 220
     {"STRING=", SubrKind, lisp_string_equal_cs},  // 221

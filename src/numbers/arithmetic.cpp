@@ -13,8 +13,6 @@ namespace {
 
 enum class Op { Add, Subtract, Multiply, Divide, Min, Max };
 
-[[noreturn]] void illegal_zero() { error_no_arg("illegal zero argument"); }
-
 // Two's complement wrap-around without signed overflow.
 int32_t wrap_add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 int32_t wrap_sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
@@ -50,7 +48,7 @@ void integer_step(Op op, NumberValue& acc, const NumberValue& operand) {
             return;
         }
         case Op::Divide:
-            if (b == 0) illegal_zero();
+            if (b == 0) illegal_zero_argument();
             acc = ratio_number(a, b);
             return;
         case Op::Min:
@@ -69,7 +67,7 @@ void float_step(Op op, NumberValue& acc, const NumberValue& operand) {
         case Op::Subtract: acc.flo -= b; return;
         case Op::Multiply: acc.flo *= b; return;
         case Op::Divide:
-            if (b == 0.0) illegal_zero();
+            if (b == 0.0) illegal_zero_argument();
             acc.flo /= b;
             return;
         case Op::Min:
@@ -136,7 +134,7 @@ void ratio_step(Op op, NumberValue& acc, const NumberValue& operand) {
             return;
         case Op::Multiply: ratio_multiply(acc, r, s); return;
         case Op::Divide:
-            if (r == 0) illegal_zero();
+            if (r == 0) illegal_zero_argument();
             ratio_multiply(acc, s, r);
             return;
         case Op::Min:

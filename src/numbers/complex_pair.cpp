@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/errors.h"
 #include "numbers/math_errors.h"
 
 namespace korva {
@@ -17,8 +16,6 @@ constexpr double Ln2 = 0.6931471805599453;
 // one below the normal range that has lost digits, back into range.
 constexpr double HugeMagnitude = DBL_MAX / 2;
 constexpr int TinyScale = 54;
-
-[[noreturn]] void illegal_zero() { error_no_arg("illegal zero argument"); }
 
 }  // namespace
 
@@ -51,14 +48,14 @@ ComplexPair complex_divide(ComplexPair a, ComplexPair b) {
         double t = v / u, den = u + v * t;
         return {(x + y * t) / den, (y - x * t) / den};
     }
-    if (v == 0.0) illegal_zero();
+    if (v == 0.0) illegal_zero_argument();
     double t = u / v, den = v + u * t;
     return {(x * t + y) / den, (y * t - x) / den};
 }
 
 ComplexPair complex_log(ComplexPair z) {
     double m = complex_magnitude(z.re, z.im);
-    if (m == 0.0) illegal_zero();
+    if (m == 0.0) illegal_zero_argument();
     double log_m;
     if (m > HugeMagnitude) {
         log_m = math_log(complex_magnitude(z.re * 0.5, z.im * 0.5)) + Ln2;

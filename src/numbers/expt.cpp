@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/arg_fetch.h"
-#include "core/errors.h"
 #include "heap/constructors.h"
 #include "numbers/complex_pair.h"
 #include "numbers/math_errors.h"
@@ -13,8 +12,6 @@
 namespace korva {
 
 namespace {
-
-[[noreturn]] void illegal_zero() { error_no_arg("illegal zero argument"); }
 
 bool fits_fixnum(double integral) { return integral >= -2147483648.0 && integral <= FixnumLimit; }
 
@@ -29,7 +26,7 @@ CellRef fixnum_power(int32_t base, int32_t power) {
     if (power == 0) return make_integer(1);
     if (base == 0) {
         if (power > 0) return make_integer(0);
-        illegal_zero();
+        illegal_zero_argument();
     }
     double r = integral_power(base, power);
     if (base < 0 && is_odd(power)) r = -r;
@@ -53,7 +50,7 @@ CellRef float_power(double base, int32_t power, CellRef base_argument) {
     if (power == 0) return make_flonum(1.0);
     if (base == 0.0) {
         if (power > 0) return make_flonum(0.0);
-        illegal_zero();
+        illegal_zero_argument();
     }
     double w = math_pow(std::fabs(base), std::fabs(static_cast<double>(power)));
     if (base < 0.0 && is_odd(power)) w = -w;
@@ -67,7 +64,7 @@ CellRef real_power(double base, double power, CellRef base_argument) {
     if (base < 0.0) return float_complex_result(complex_power({base, 0.0}, {power, 0.0}), base_argument);
     double s = math_pow(base, std::fabs(power));
     if (power > 0.0) return flonum_result(s, base_argument);
-    if (s == 0.0) illegal_zero();
+    if (s == 0.0) illegal_zero_argument();
     return flonum_result(1.0 / s, base_argument);
 }
 

@@ -10,6 +10,8 @@
 
 namespace korva {
 
+void illegal_zero_argument() { error_no_arg("illegal zero argument"); }
+
 double real_to_double(CellRef cell) {
     switch (type_byte(cell)) {
         case Fixnum: return fixnum_value(cell);

@@ -51,6 +51,9 @@ inline NumberValue ratio_number(int32_t num, int32_t den) {
     return n;
 }
 
+// A zero where a logarithm, a reciprocal or a division needs another value.
+[[noreturn]] void illegal_zero_argument();
+
 // Unpacks a number cell; "not a number" with the cell otherwise.
 void unpack_number(CellRef cell, NumberValue& record);
 // Takes the next argument and unpacks it; returns the argument.

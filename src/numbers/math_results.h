@@ -1,5 +1,6 @@
-// The cells the transcendental functions return, and their errors: never an infinity or a NaN
-// (see finite_or_error); `argument` is the Lisp argument an error shows.
+// The cells the transcendental functions return, never an infinity or a NaN
+// (see finite_or_error; `argument` is the Lisp argument an error shows), and
+// their argument-type error.
 #pragma once
 
 #include "heap/cell.h"

@@ -54,8 +54,9 @@ CellRef float_power(double base, int32_t power, CellRef base_argument) {
     }
     double w = math_pow(std::fabs(base), std::fabs(static_cast<double>(power)));
     if (base < 0.0 && is_odd(power)) w = -w;
+    if (power > 0) return flonum_result(w, base_argument);
     // An underflowed w has a reciprocal too large for a double.
-    return flonum_result(power > 0 ? w : 1.0 / w, base_argument);
+    return flonum_result(w == 0.0 ? HUGE_VAL : 1.0 / w, base_argument);
 }
 
 CellRef real_power(double base, double power, CellRef base_argument) {

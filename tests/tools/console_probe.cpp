@@ -2,7 +2,7 @@
 //
 //   console_probe lines       echo console lines as "got: [line]" until end of input
 //   console_probe tab         write "abc\t|" and a newline, then end
-//   console_probe poll        poll the break keys for a while, then end
+//   console_probe poll        poll the break keys until SIGUSR1, then end
 //   console_probe poll-MODE   poll the break keys until SIGUSR1, then run MODE
 //   console_probe keys        print the code of every key (GET-KEY) until "q"
 //   console_probe dos-input   as lines, with *DOS-INPUT* true
@@ -126,10 +126,12 @@ void echo_lines() {
 
 volatile sig_atomic_t stop_polling = 0;
 
-void poll_for_a_while(bool until_signal = false) {
+// Polls until SIGUSR1 (or ten minutes), so that a test decides when the
+// keys it typed have been taken.
+void poll_for_a_while() {
     ContextFrame top(TopKinds, NIL);
     try {
-        for (int i = 0; until_signal ? (!stop_polling && i < 60000) : i < 150; ++i) {
+        for (int i = 0; !stop_polling && i < 60000; ++i) {
             check_break();
             usleep(10000);
         }
@@ -142,7 +144,7 @@ void poll_for_a_while(bool until_signal = false) {
 
 void redirected_input() {
     // The keys typed meanwhile wait for the console reader.
-    poll_for_a_while(true);
+    poll_for_a_while();
     Protected terminal(slot(sym::terminal_io, 0));
     Protected input(slot(sym::standard_input, 0));
     std::string line;
@@ -177,7 +179,7 @@ void run(const std::string& mode) {
     debug_io_text("ready\n");
     std::string rest = mode;
     if (rest.rfind("poll-", 0) == 0) {
-        poll_for_a_while(true);
+        poll_for_a_while();
         rest = rest.substr(5);
     }
     if (rest == "dos-input") use_host_line_input();

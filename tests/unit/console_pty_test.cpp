@@ -239,6 +239,7 @@ TEST(ConsolePty, BreakKeysArePolledWhileRunning) {
     EXPECT_TRUE(status.wait_for("\r\n[ Free: "));
     EXPECT_TRUE(status.wait_for("GC calls: "));
     EXPECT_TRUE(status.wait_for("\r\n  Edepth: "));
+    kill(status.pid(), SIGUSR1);
     EXPECT_TRUE(status.wait_for("polling done"));
 
     ConsoleSession pause("poll");

@@ -141,9 +141,11 @@ public:
             }
         }
     }
-    // An Escape on its own needs a pause before the next key.
+    // An Escape on its own: the next key must come well after the program
+    // has read it, past the time it waits for the rest of a sequence.
     void send_lone_escape() {
         send("\x1b");
+        wait_until_read();
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 

@@ -1,5 +1,5 @@
 // What a terminal shows for a program's output: enough of a VT100-like
-// screen (UTF-8 text, CR, LF, backspace, bell, cursor up/down/forward/back,
+// screen (UTF-8 text, CR, LF, backspace, cursor up/down/forward/back,
 // the pending wrap at the last column, scrolling) to check what the line
 // editor leaves on the screen rather than the bytes it sends.
 #pragma once
@@ -27,8 +27,6 @@ public:
             } else if (c == '\b') {
                 if (column_ > 0) --column_;
                 pending_wrap_ = false;
-            } else if (c == 7) {
-                ++bells;
             } else if (c >= 0x20 && c != 0x7f) {
                 i = character(bytes, i);
             }
@@ -45,9 +43,6 @@ public:
     }
     int rows() const { return static_cast<int>(cells_.size()); }
     int cursor_row() const { return row_; }
-    int cursor_column() const { return column_; }
-
-    int bells = 0;
 
 private:
     static void append_utf8(std::string& out, char32_t g) {

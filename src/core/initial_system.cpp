@@ -9,6 +9,7 @@
 #include "heap/collector.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
+#include "objects/initial_classes.h"
 #include "reader/reader_symbols.h"
 #include "reader/readtable.h"
 #include "symbols/initial_packages.h"
@@ -111,7 +112,7 @@ void build_initial_system() {
     intern_core_symbols();
     intern_reader_symbols();
     set_special(sym::readtable_var, make_startup_readtable());
-    // The classes CLASS and OBJECT come with the object system.
+    make_initial_classes();
     set_slot(UnboundMarker, 1, UnboundMarker);
     set_slot(sym::package, 1, UnboundMarker);
     set_slot(NIL, 1, UnboundMarker);

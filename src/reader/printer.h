@@ -18,6 +18,9 @@ void write_text(CellRef stream, std::string_view text);
 void terpri(CellRef stream);
 bool fresh_line(CellRef stream);
 int stream_column(CellRef stream);
+// "#<label: #address>": the form of what cannot be read back, with the
+// cell reference in lower-case hexadecimal.
+std::string address_text(std::string_view label, CellRef x);
 // The text an object prints as.
 std::string print_to_string(CellRef object, bool escape);
 // The text of a FIXNUM, FLONUM or RATIO under the user formats.

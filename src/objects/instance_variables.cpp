@@ -1,19 +1,11 @@
-#include "symbols/instance_variables.h"
+#include "objects/instance_variables.h"
 
 #include "core/errors.h"
-#include "heap/vector_space.h"
+#include "objects/class_layout.h"
 
 namespace korva {
 
 namespace {
-
-// Instance variables of a class object (its slot numbers).
-constexpr int ClassIvarsSlot = 2;
-constexpr int ClassCvarsSlot = 3;
-constexpr int ClassCvalsSlot = 4;
-constexpr int ClassSuperclassSlot = 5;
-constexpr int ClassIvarCountSlot = 6;
-constexpr int ClassIvarTotalSlot = 7;
 
 struct VariablePlace {
     CellRef owner = NIL;  // NIL when not found
@@ -22,23 +14,30 @@ struct VariablePlace {
 
 [[noreturn]] void bad_ivar_count() { error_no_arg("bad value for instance variable count"); }
 
+// The index of the class's first own instance variable.
+int first_own_index(CellRef k) {
+    CellRef count = slot(k, class_slot::IvarCount);
+    CellRef total = slot(k, class_slot::IvarTotal);
+    if (!fixnump(count) || !fixnump(total)) bad_ivar_count();
+    return fixnum_value(total) - fixnum_value(count);
+}
+
 VariablePlace locate_variable(CellRef frame, CellRef symbol) {
     CellRef object = car(frame);
-    for (CellRef k = cdr(frame); type_byte(k) == Object; k = slot(k, ClassSuperclassSlot)) {
-        if (slot_count(k) <= ClassIvarTotalSlot) bad_ivar_count();
-        CellRef count = slot(k, ClassIvarCountSlot);
-        CellRef total = slot(k, ClassIvarTotalSlot);
-        if (!fixnump(count) || !fixnump(total)) bad_ivar_count();
-        int index = fixnum_value(total) - fixnum_value(count);
-        for (CellRef names = slot(k, ClassIvarsSlot); consp(names); names = cdr(names), ++index) {
+    LoopCheck chain(cdr(frame));
+    for (CellRef k = cdr(frame); is_class(k); k = superclass_of(k), chain.step()) {
+        int index = first_own_index(k);
+        LoopCheck ivars(k);
+        for (CellRef names = slot(k, class_slot::Ivars); consp(names); names = cdr(names), ++index, ivars.step()) {
             if (car(names) != symbol) continue;
-            // A class edited by hand could name a slot the object lacks.
+            // A class edited by a method could name a slot the object lacks.
             if (index < 0 || index + 1 >= slot_count(object)) bad_ivar_count();
             return {object, index + 1};
         }
-        CellRef values = slot(k, ClassCvalsSlot);
+        CellRef values = slot(k, class_slot::Cvals);
         int j = 0;
-        for (CellRef names = slot(k, ClassCvarsSlot); consp(names); names = cdr(names), ++j) {
+        LoopCheck cvars(k);
+        for (CellRef names = slot(k, class_slot::Cvars); consp(names); names = cdr(names), ++j, cvars.step()) {
             if (car(names) != symbol) continue;
             if (type_byte(values) == Array && j < slot_count(values)) return {values, j};
         }

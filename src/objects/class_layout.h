@@ -3,7 +3,6 @@
 #pragma once
 
 #include "heap/cell.h"
-#include "heap/cell_store.h"
 #include "heap/vector_space.h"
 
 namespace korva {
@@ -31,19 +30,26 @@ inline bool is_class(CellRef x) { return type_byte(x) == Object && slot_count(x)
 inline CellRef superclass_of(CellRef k) { return slot(k, class_slot::Superclass); }
 
 // A method can make a superclass chain, or a list in a class, loop. A walk
-// counts its steps: more steps than the heap has cells means a loop, reported
-// as "circular list" with the class concerned.
+// passes each node it moves to through a LoopCheck (Brent's cycle detection:
+// a loop is found within about twice its length), which reports a loop as
+// "circular list" with the class concerned.
 class LoopCheck {
 public:
-    explicit LoopCheck(CellRef culprit) : culprit_(culprit), left_(heap.total_cells) {}
-    void step() {
-        if (--left_ < 0) report();
+    LoopCheck(CellRef culprit, CellRef start) : culprit_(culprit), mark_(start) {}
+    void step(CellRef next) {
+        if (next == mark_) report();
+        if (++steps_ == power_) {
+            mark_ = next;
+            power_ *= 2;
+            steps_ = 0;
+        }
     }
 
 private:
     [[noreturn]] void report() const;
     CellRef culprit_;
-    long left_;
+    CellRef mark_;
+    long power_ = 1, steps_ = 0;
 };
 
 }  // namespace korva

@@ -33,8 +33,8 @@ int32_t ivar_total(CellRef k) {
 
 // The (selector . method) pair in the class's own MESSAGES, or NIL.
 CellRef own_message(CellRef k, CellRef selector) {
-    LoopCheck messages(k);
-    for (CellRef p = slot(k, class_slot::Messages); consp(p); p = cdr(p), messages.step())
+    LoopCheck messages(k, slot(k, class_slot::Messages));
+    for (CellRef p = slot(k, class_slot::Messages); consp(p); p = cdr(p), messages.step(p))
         if (consp(car(p)) && car(car(p)) == selector) return car(p);
     return NIL;
 }

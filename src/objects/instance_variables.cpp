@@ -24,11 +24,11 @@ int first_own_index(CellRef k) {
 
 VariablePlace locate_variable(CellRef frame, CellRef symbol) {
     CellRef object = car(frame);
-    LoopCheck chain(cdr(frame));
-    for (CellRef k = cdr(frame); is_class(k); k = superclass_of(k), chain.step()) {
+    LoopCheck chain(cdr(frame), cdr(frame));
+    for (CellRef k = cdr(frame); is_class(k); k = superclass_of(k), chain.step(k)) {
         int index = first_own_index(k);
-        LoopCheck ivars(k);
-        for (CellRef names = slot(k, class_slot::Ivars); consp(names); names = cdr(names), ++index, ivars.step()) {
+        LoopCheck ivars(k, slot(k, class_slot::Ivars));
+        for (CellRef names = slot(k, class_slot::Ivars); consp(names); names = cdr(names), ++index, ivars.step(names)) {
             if (car(names) != symbol) continue;
             // A class edited by a method could name a slot the object lacks.
             if (index < 0 || index + 1 >= slot_count(object)) bad_ivar_count();
@@ -36,8 +36,8 @@ VariablePlace locate_variable(CellRef frame, CellRef symbol) {
         }
         CellRef values = slot(k, class_slot::Cvals);
         int j = 0;
-        LoopCheck cvars(k);
-        for (CellRef names = slot(k, class_slot::Cvars); consp(names); names = cdr(names), ++j, cvars.step()) {
+        LoopCheck cvars(k, slot(k, class_slot::Cvars));
+        for (CellRef names = slot(k, class_slot::Cvars); consp(names); names = cdr(names), ++j, cvars.step(names)) {
             if (car(names) != symbol) continue;
             if (type_byte(values) == Array && j < slot_count(values)) return {values, j};
         }

@@ -24,10 +24,10 @@ struct FoundMethod {
 };
 
 bool find_method(CellRef start, CellRef selector, FoundMethod* found) {
-    LoopCheck chain(start);
-    for (CellRef k = start; is_class(k); k = superclass_of(k), chain.step()) {
-        LoopCheck messages(k);
-        for (CellRef p = slot(k, class_slot::Messages); consp(p); p = cdr(p), messages.step()) {
+    LoopCheck chain(start, start);
+    for (CellRef k = start; is_class(k); k = superclass_of(k), chain.step(k)) {
+        LoopCheck messages(k, slot(k, class_slot::Messages));
+        for (CellRef p = slot(k, class_slot::Messages); consp(p); p = cdr(p), messages.step(p)) {
             CellRef pair = car(p);
             if (consp(pair) && car(pair) == selector) {
                 *found = {cdr(pair), k};

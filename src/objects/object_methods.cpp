@@ -30,22 +30,35 @@ std::string default_print_text(CellRef object) {
     return address_text(class_name(slot(object, 0), &name) ? "a " + name : "a ??? object", object);
 }
 
+// The number of classes from k upward (a loop is "circular list").
+int chain_length(CellRef k) {
+    int length = 0;
+    LoopCheck chain(k, k);
+    for (CellRef c = k; is_class(c); c = superclass_of(c), chain.step(c)) ++length;
+    return length;
+}
+
+[[noreturn]] void bad_ivar_count() { error_no_arg("bad value for instance variable count"); }
+
 // The instance variables of each class from the object's class upward, each
-// class's own in index order.
+// class's own in index order. Printing runs :PRIN1 methods, which may change
+// the classes: the walk ends after the classes counted beforehand.
 void show_variables(CellRef stream, CellRef object) {
-    LoopCheck chain(slot(object, 0));
-    for (Protected k(slot(object, 0)); is_class(k); k = superclass_of(k), chain.step()) {
+    int classes = chain_length(slot(object, 0));
+    Protected k(slot(object, 0));
+    for (int c = 0; c < classes && is_class(k); ++c, k = superclass_of(k)) {
         CellRef count = slot(k, class_slot::IvarCount);
         CellRef total = slot(k, class_slot::IvarTotal);
-        if (!fixnump(count) || !fixnump(total)) error_no_arg("bad value for instance variable count");
+        if (!fixnump(count) || !fixnump(total)) bad_ivar_count();
         int index = fixnum_value(total) - fixnum_value(count);
-        LoopCheck ivars(k);
-        for (Protected names(slot(k, class_slot::Ivars)); consp(names); names = cdr(names), ++index, ivars.step()) {
+        Protected names(slot(k, class_slot::Ivars));
+        LoopCheck loop(k, names);
+        for (; consp(names); names = cdr(names), ++index, loop.step(names)) {
+            // A class edited by a method could name a slot the object lacks.
+            if (index < 0 || index + 1 >= slot_count(object)) bad_ivar_count();
             write_text(stream, "  ");
             print_object(stream, car(names), true);
             write_text(stream, " = ");
-            // A class edited by a method could name a slot the object lacks.
-            if (index < 0 || index + 1 >= slot_count(object)) error_no_arg("bad value for instance variable count");
             print_object(stream, slot(object, index + 1), true);
             terpri(stream);
         }

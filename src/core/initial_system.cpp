@@ -1,5 +1,6 @@
 #include "core/initial_system.h"
 
+#include "core/list_builder.h"
 #include "core/primitive_table.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -51,8 +52,8 @@ void intern_structure_support() {
     }
     intern_list(StructureExternalSymbols);
     // RANDOM-STATE is a structure type with the one slot DATA, default NIL.
-    Protected entry(make_cons(intern_system_symbol("DATA"), make_cons(NIL, NIL)));
-    Protected slots(make_cons(entry, NIL));
+    Protected data(intern_system_symbol("DATA"));
+    Protected slots(make_list(make_list(data, NIL)));
     put_property(sym::random_state, slots, sym::struct_slots);
 }
 

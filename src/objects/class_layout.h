@@ -29,6 +29,13 @@ extern CellRef object_class;
 inline bool is_class(CellRef x) { return type_byte(x) == Object && slot_count(x) > class_slot::Pname; }
 inline CellRef superclass_of(CellRef k) { return slot(k, class_slot::Superclass); }
 
+[[noreturn]] void bad_instance_variable_count();
+// The index of the class's first own instance variable (IVARTOTAL - IVARCNT).
+int first_own_index(CellRef k);
+// The object's slot that holds instance variable `index`. A method can edit
+// a class so that it names a slot its instances lack.
+int instance_slot(CellRef object, int index);
+
 // A method can make a superclass chain, or a list in a class, loop. A walk
 // passes each node it moves to through a LoopCheck (Brent's cycle detection:
 // a loop is found within about twice its length), which reports a loop as

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "core/arg_fetch.h"
-#include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -16,8 +15,6 @@ namespace korva {
 
 namespace {
 
-[[noreturn]] void bad_ivar_count() { error_no_arg("bad value for instance variable count"); }
-
 // A class argument: an OBJECT with the class slots.
 CellRef next_class_arg() {
     CellRef k = next_object_arg();
@@ -27,7 +24,7 @@ CellRef next_class_arg() {
 
 int32_t ivar_total(CellRef k) {
     CellRef total = slot(k, class_slot::IvarTotal);
-    if (!fixnump(total)) bad_ivar_count();
+    if (!fixnump(total)) bad_instance_variable_count();
     return fixnum_value(total);
 }
 
@@ -45,7 +42,7 @@ CellRef own_message(CellRef k, CellRef selector) {
 CellRef class_new() {
     CellRef k = next_class_arg();
     int32_t total = ivar_total(k);
-    if (total < 0) bad_ivar_count();
+    if (total < 0) bad_instance_variable_count();
     return new_object(k, total);
 }
 
@@ -57,7 +54,7 @@ CellRef class_isnew() {
     check_no_more_args();
     int64_t count = counted_length(ivars);
     int64_t total = count + ivar_total(superclass);
-    if (total > INT32_MAX) bad_ivar_count();
+    if (total > INT32_MAX) bad_instance_variable_count();
     Protected cvals(cvars == NIL ? NIL : new_array(static_cast<int>(counted_length(cvars))));
     set_slot(k, class_slot::Ivars, ivars);
     set_slot(k, class_slot::Cvars, cvars);

@@ -1,6 +1,5 @@
 #include "objects/initial_classes.h"
 
-#include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "heap/collector.h"
@@ -14,8 +13,6 @@ namespace korva {
 
 CellRef class_class = NIL;
 CellRef object_class = NIL;
-
-void LoopCheck::report() const { error_with_arg("circular list", culprit_); }
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "core/arg_fetch.h"
-#include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "objects/class_layout.h"
@@ -38,8 +37,6 @@ int chain_length(CellRef k) {
     return length;
 }
 
-[[noreturn]] void bad_ivar_count() { error_no_arg("bad value for instance variable count"); }
-
 // The instance variables of each class from the object's class upward, each
 // class's own in index order. Printing runs :PRIN1 methods, which may change
 // the classes: the walk ends after the classes counted beforehand.
@@ -47,19 +44,15 @@ void show_variables(CellRef stream, CellRef object) {
     int classes = chain_length(slot(object, 0));
     Protected k(slot(object, 0));
     for (int c = 0; c < classes && is_class(k); ++c, k = superclass_of(k)) {
-        CellRef count = slot(k, class_slot::IvarCount);
-        CellRef total = slot(k, class_slot::IvarTotal);
-        if (!fixnump(count) || !fixnump(total)) bad_ivar_count();
-        int index = fixnum_value(total) - fixnum_value(count);
+        int index = first_own_index(k);
         Protected names(slot(k, class_slot::Ivars));
         LoopCheck loop(k, names);
         for (; consp(names); names = cdr(names), ++index, loop.step(names)) {
-            // A class edited by a method could name a slot the object lacks.
-            if (index < 0 || index + 1 >= slot_count(object)) bad_ivar_count();
+            int variable_slot = instance_slot(object, index);
             write_text(stream, "  ");
             print_object(stream, car(names), true);
             write_text(stream, " = ");
-            print_object(stream, slot(object, index + 1), true);
+            print_object(stream, slot(object, variable_slot), true);
             terpri(stream);
         }
     }

@@ -95,19 +95,16 @@ CellRef lisp_send_super() {
 
 void print_object_via_message(CellRef stream, CellRef object) {
     ProtectGuard guard(stream, object);
-    PrintLimits saved_limits = print_limits;  // the method may print with limits of its own
-    {
-        ArgCursorGuard cursor;
-        CellRef* base = open_frame(NIL);
-        push_arg(sym::key_prin1);
-        push_arg(stream);
-        close_frame(base, 2);
-        arg_cursor = frame_args(base) + 1;
-        args_remaining = 1;
-        send_message(object, slot(object, 0), sym::key_prin1);
-        pop_arg_frame();
-    }
-    print_limits = saved_limits;
+    PrintLimitsGuard limits;
+    ArgCursorGuard cursor;
+    CellRef* base = open_frame(NIL);
+    push_arg(sym::key_prin1);
+    push_arg(stream);
+    close_frame(base, 2);
+    arg_cursor = frame_args(base) + 1;
+    args_remaining = 1;
+    send_message(object, slot(object, 0), sym::key_prin1);
+    pop_arg_frame();
 }
 
 }  // namespace korva

@@ -21,19 +21,6 @@ namespace korva {
 
 namespace {
 
-// Lisp code run from inside a print sets limits of its own; the print in
-// progress keeps its own.
-class PrintLimitsGuard {
-public:
-    PrintLimitsGuard() : saved_(print_limits) {}
-    ~PrintLimitsGuard() { print_limits = saved_; }
-    PrintLimitsGuard(const PrintLimitsGuard&) = delete;
-    PrintLimitsGuard& operator=(const PrintLimitsGuard&) = delete;
-
-private:
-    PrintLimits saved_;
-};
-
 void call_print_function(CellRef function, CellRef structure, CellRef stream, int level) {
     ProtectGuard guard(structure, stream);
     Protected f(symbolp(function) ? symbol_function(function) : function);

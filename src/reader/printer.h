@@ -38,6 +38,19 @@ struct PrintLimits {
 };
 extern PrintLimits print_limits;
 
+// Keeps the limits of a print in progress while Lisp code run from inside
+// it (a :PRIN1 method, a structure's print function) prints with its own.
+class PrintLimitsGuard {
+public:
+    PrintLimitsGuard() : saved_(print_limits) {}
+    ~PrintLimitsGuard() { print_limits = saved_; }
+    PrintLimitsGuard(const PrintLimitsGuard&) = delete;
+    PrintLimitsGuard& operator=(const PrintLimitsGuard&) = delete;
+
+private:
+    PrintLimits saved_;
+};
+
 CellRef lisp_print();
 CellRef lisp_prin1();
 CellRef lisp_princ();

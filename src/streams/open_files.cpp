@@ -1,5 +1,8 @@
 #include "streams/open_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "heap/collector.h"
 
 namespace korva {
@@ -43,15 +46,35 @@ const std::string& slot_name(int slot) {
     return (slot >= 0 && slot < OpenFileSlots) ? open_files[slot].name : none;
 }
 
-void close_slot(int slot) {
-    if (slot < 0 || slot >= OpenFileSlots) return;
+namespace {
+
+// The standard input and output are ended by putting the null device in
+// their place: the descriptors stay taken, so no file opened later becomes
+// the standard input or output of a child program, and the C library's own
+// stdin and stdout stay valid.
+bool close_standard_file(std::FILE* handle) {
+    bool flushed = std::fflush(handle) == 0;
+    int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null_device >= 0) {
+        dup2(null_device, fileno(handle));
+        close(null_device);
+    }
+    return flushed;
+}
+
+}  // namespace
+
+bool close_slot(int slot) {
+    if (slot < 0 || slot >= OpenFileSlots) return true;
     OpenFile& file = open_files[slot];
-    if (file.handle) std::fclose(file.handle);
+    bool written = true;
+    if (file.handle) written = slot < FirstFileSlot ? close_standard_file(file.handle) : std::fclose(file.handle) == 0;
     file.handle = nullptr;
     // The preset names of slots 0-2 stay: they are what a closed standard
     // stream still shows.
     if (slot >= FirstFileSlot) file.name.clear();
     if (slot == transcript_slot) transcript_slot = -1;
+    return written;
 }
 
 void transcript_write(const char* text, size_t length) {

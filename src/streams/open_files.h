@@ -29,7 +29,8 @@ void reset_open_files();
 bool slot_in_use(int slot);
 std::FILE* slot_handle(int slot);
 const std::string& slot_name(int slot);
-void close_slot(int slot);
+// False when data written earlier could not be handed to the host.
+bool close_slot(int slot);
 // Copies text to the transcript file when one is open.
 void transcript_write(const char* text, size_t length);
 void transcript_put(int code);

@@ -54,10 +54,14 @@ void push_on_queue(CellRef stream, int code) {
 int read_host_byte(int slot) {
     std::FILE* file = slot_handle(slot);
     if (!file) return EndOfFile;
-    int c = std::fgetc(file);
-    if (c == EOF) return EndOfFile;
+    int c = getc_unlocked(file);
+    if (c == EOF) {
+        // The end is not final: a file can grow, a FIFO get a new writer.
+        clearerr_unlocked(file);
+        return EndOfFile;
+    }
     if (c == '\r' && open_files[slot].text) {
-        int next = std::fgetc(file);
+        int next = getc_unlocked(file);
         if (next == '\n') return '\n';
         if (next != EOF) std::ungetc(next, file);
     }
@@ -77,7 +81,10 @@ int get_file_char(CellRef stream) {
     if (!(flags & Readable)) error_with_arg("can't read write-only file stream", stream);
     if (!(flags & LastWasRead)) {
         // The host library needs a seek between a write and a read.
-        if (flags & LastWasWrite) std::fseek(slot_handle(slot), 0, SEEK_CUR);
+        if (flags & LastWasWrite) {
+            flush_written(stream);
+            std::fseek(slot_handle(slot), 0, SEEK_CUR);
+        }
         set_stream_flags(stream, static_cast<uint8_t>((flags & ~LastWasWrite) | LastWasRead));
     }
     return read_host_byte(slot);
@@ -104,10 +111,18 @@ void put_file_char(CellRef stream, int code) {
         set_stream_cell_column(stream, 0);
     }
     set_stream_cell_column(stream, code == '\n' ? 0 : stream_cell_column(stream) + 1);
-    if (std::fputc(code & 255, file) == EOF) error_with_arg("write failed", stream);
+    // The host keeps the bytes in a buffer: a refusal shows at the write that
+    // empties it, or at the flush before a seek or a close.
+    if (putc_unlocked(code & 255, file) == EOF) error_with_arg("write failed", stream);
 }
 
 }  // namespace
+
+void flush_written(CellRef stream) {
+    if (!(stream_flags(stream) & LastWasWrite)) return;
+    std::FILE* file = slot_handle(stream_slot(stream));
+    if (file && std::fflush(file) != 0) error_with_arg("write failed", stream);
+}
 
 int get_char(CellRef stream) {
     if (stream == NIL) return EndOfFile;

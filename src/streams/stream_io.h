@@ -15,6 +15,10 @@ void unget_char(CellRef stream, int code);
 int peek_char(CellRef stream);
 void put_char(CellRef stream, int code);
 
+// Hands the bytes a file stream has written to the host before it seeks or
+// closes; "write failed" when the host refuses them.
+void flush_written(CellRef stream);
+
 // Characters passed to put_char, NIL included; FLATSIZE, FORMAT and the
 // pretty printer reset it to measure printed text.
 extern uint16_t output_counter;

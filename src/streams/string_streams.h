@@ -1,0 +1,16 @@
+// String streams: an UNNAMED-STREAM is one queue of characters, written at
+// its tail and read from its head, whichever function made it.
+#pragma once
+
+#include <string>
+
+#include "heap/cell.h"
+
+namespace korva {
+
+// Reads every character out of a string stream, leaving it empty.
+std::string take_queue_text(CellRef stream);
+// Characters after the last newline queued in a string stream.
+int queue_column(CellRef stream);
+
+}  // namespace korva

@@ -18,6 +18,7 @@
 #include "streams/messages.h"
 #include "streams/stream_cell.h"
 #include "streams/stream_io.h"
+#include "streams/string_streams.h"
 #include "symbols/package.h"
 
 namespace korva {
@@ -36,9 +37,7 @@ std::string format_to_string(CellRef control) {
     format_to_stream(stream, control, arg_cursor, args_remaining);
     arg_cursor += args_remaining;
     args_remaining = 0;
-    std::string text;
-    for (int c; (c = get_char(stream)) != EndOfFile;) text += static_cast<char>(c);
-    return text;
+    return take_queue_text(stream);
 }
 
 // The current package's name and a separator, unless it is USER (or dead).

@@ -30,6 +30,17 @@ std::string take_queue_text(CellRef stream) {
     return text;
 }
 
+CellRef take_queue_string(CellRef stream) {
+    ProtectGuard guard(stream);
+    int length = queue_length(stream);
+    if (length > MaxQueueString) error_no_arg("too long to process");
+    CellRef string = new_string(length);
+    char* text = string_text(string);  // no allocation from here on
+    for (int i = 0; i < length; ++i) text[i] = static_cast<char>(get_char(stream));
+    text[length] = '\0';
+    return string;
+}
+
 int queue_column(CellRef stream) {
     int column = 0;
     for (CellRef p = queue_head(stream); consp(p); p = cdr(p)) {
@@ -71,15 +82,9 @@ CellRef lisp_make_string_output_stream() {
 }
 
 CellRef lisp_get_output_stream_string() {
-    Protected stream(next_arg_of_type(UnnamedStream));
+    CellRef stream = next_arg_of_type(UnnamedStream);
     check_no_more_args();
-    int length = queue_length(stream);
-    if (length > MaxQueueString) error_no_arg("too long to process");
-    CellRef string = new_string(length);
-    char* text = string_text(string);  // no allocation from here on
-    for (int i = 0; i < length; ++i) text[i] = static_cast<char>(get_char(stream));
-    text[length] = '\0';
-    return string;
+    return take_queue_string(stream);
 }
 
 CellRef lisp_get_output_stream_list() {

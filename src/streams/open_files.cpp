@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/errors.h"
 #include "heap/collector.h"
+#include "streams/messages.h"
 
 namespace korva {
 
@@ -14,8 +16,24 @@ namespace {
 
 const char* const PresetNames[3] = {"(stdin)", "(stdout)", "(console)"};
 
+// A file whose stream is gone (collected, or the program is ending) has no
+// stream to signal with: a write the host refused is still told.
+void close_without_stream(int slot) {
+    std::string name = open_files[slot].name;
+    if (!close_slot(slot)) console_direct_text("error: write failed - \"" + name + "\"\n");
+}
+
 void close_file_of_garbage_stream(int slot) {
-    if (slot >= FirstFileSlot && slot < OpenFileSlots) close_slot(slot);
+    if (slot >= FirstFileSlot && slot < OpenFileSlots) close_without_stream(slot);
+}
+
+void close_files_at_exit() {
+    for (int slot = FirstFileSlot; slot < OpenFileSlots; ++slot) {
+        if (slot_in_use(slot)) close_without_stream(slot);
+    }
+    std::FILE* output = slot_handle(1);
+    if (output && (std::fflush(output) != 0 || std::ferror(output)))
+        console_direct_text("error: write failed - \"" + open_files[1].name + "\"\n");
 }
 
 // The table is ready before main runs, so start-up and tests share it.
@@ -35,6 +53,11 @@ void reset_open_files() {
     }
     transcript_slot = -1;
     collector_observers.close_file_slot = close_file_of_garbage_stream;
+    static bool closes_at_exit = false;
+    if (!closes_at_exit) {
+        add_exit_action(close_files_at_exit);
+        closes_at_exit = true;
+    }
 }
 
 bool slot_in_use(int slot) { return slot >= 0 && slot < OpenFileSlots && open_files[slot].handle != nullptr; }
@@ -68,7 +91,12 @@ bool close_slot(int slot) {
     if (slot < 0 || slot >= OpenFileSlots) return true;
     OpenFile& file = open_files[slot];
     bool written = true;
-    if (file.handle) written = slot < FirstFileSlot ? close_standard_file(file.handle) : std::fclose(file.handle) == 0;
+    if (file.handle) {
+        // Reads clear the error flag, so it stands for a refused write.
+        bool refused = std::ferror(file.handle);
+        bool closed = slot < FirstFileSlot ? close_standard_file(file.handle) : std::fclose(file.handle) == 0;
+        written = !refused && closed;
+    }
     file.handle = nullptr;
     // The preset names of slots 0-2 stay: they are what a closed standard
     // stream still shows.

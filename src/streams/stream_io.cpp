@@ -57,6 +57,7 @@ int read_host_byte(int slot) {
     int c = getc_unlocked(file);
     if (c == EOF) {
         // The end is not final: a file can grow, a FIFO get a new writer.
+        // Clearing also keeps the error flag for refused writes alone.
         clearerr_unlocked(file);
         return EndOfFile;
     }
@@ -64,6 +65,7 @@ int read_host_byte(int slot) {
         int next = getc_unlocked(file);
         if (next == '\n') return '\n';
         if (next != EOF) std::ungetc(next, file);
+        clearerr_unlocked(file);
     }
     return c;
 }
@@ -113,7 +115,10 @@ void put_file_char(CellRef stream, int code) {
     set_stream_cell_column(stream, code == '\n' ? 0 : stream_cell_column(stream) + 1);
     // The host keeps the bytes in a buffer: a refusal shows at the write that
     // empties it, or at the flush before a seek or a close.
-    if (putc_unlocked(code & 255, file) == EOF) error_with_arg("write failed", stream);
+    if (putc_unlocked(code & 255, file) == EOF) {
+        clearerr_unlocked(file);  // reported once
+        error_with_arg("write failed", stream);
+    }
 }
 
 }  // namespace
@@ -121,7 +126,12 @@ void put_file_char(CellRef stream, int code) {
 void flush_written(CellRef stream) {
     if (!(stream_flags(stream) & LastWasWrite)) return;
     std::FILE* file = slot_handle(stream_slot(stream));
-    if (file && std::fflush(file) != 0) error_with_arg("write failed", stream);
+    // The error flag also holds a refusal met by a flush of every file (as
+    // before SYSTEM runs a command).
+    if (file && (std::fflush(file) != 0 || std::ferror(file))) {
+        std::clearerr(file);
+        error_with_arg("write failed", stream);
+    }
 }
 
 int get_char(CellRef stream) {

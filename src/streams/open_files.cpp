@@ -60,10 +60,6 @@ void reset_open_files() {
     }
 }
 
-bool slot_in_use(int slot) { return slot >= 0 && slot < OpenFileSlots && open_files[slot].handle != nullptr; }
-
-std::FILE* slot_handle(int slot) { return slot_in_use(slot) ? open_files[slot].handle : nullptr; }
-
 const std::string& slot_name(int slot) {
     static const std::string none;
     return (slot >= 0 && slot < OpenFileSlots) ? open_files[slot].name : none;

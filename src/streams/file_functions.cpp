@@ -54,18 +54,23 @@ CellRef position_value(long position) {
 
 bool seek(std::FILE* file, long offset, int whence) { return std::fseek(file, offset, whence) == 0; }
 
-// Moves the file to a FIXNUM position inside it; false when the host cannot.
-bool seek_inside_file(std::FILE* file, bool console, CellRef position) {
+// Moves a file to :START, :END or a FIXNUM position inside it; false when
+// the host cannot.
+bool move_file_to(CellRef stream, CellRef position) {
+    flush_written(stream);
+    std::FILE* file = slot_handle(stream_slot(stream));
+    if (position == sym::key_start) return seek(file, 0, SEEK_SET);
+    if (position == sym::key_end) return seek(file, 0, SEEK_END);
     long here = std::ftell(file);
     long n = fixnum_value(position);
-    bool end_found = !console && seek(file, 0, SEEK_END);
+    bool end_found = seek(file, 0, SEEK_END);
     long length = end_found ? std::ftell(file) : -1;
     if (end_found && length >= 0 && (n < 0 || n > length)) {
         // Back where it was, so a pending character stays right.
         if (here >= 0) seek(file, here, SEEK_SET);
         error_with_arg("position outside of file", position);
     }
-    return !console && seek(file, n, SEEK_SET);
+    return seek(file, n, SEEK_SET);
 }
 
 }  // namespace
@@ -88,24 +93,15 @@ CellRef lisp_file_position() {
     Protected stream(next_arg_of_type(FileStream));
     CellRef position = more_args() ? next_arg() : UnboundMarker;
     check_no_more_args();
-    int slot = open_slot_of(stream);
-    bool console = slot == ConsoleSlot;
-    std::FILE* file = slot_handle(slot);
+    // The console has no position: it is never sought.
+    bool console = open_slot_of(stream) == ConsoleSlot;
     if (position == UnboundMarker) {
-        long host = console ? -1 : std::ftell(file);
+        long host = console ? -1 : std::ftell(slot_handle(stream_slot(stream)));
         long pos = host < 0 ? -1 : host - (pending_char(stream) != 0 ? 1 : 0);
         return pos < 0 ? NIL : position_value(pos);
     }
     if (position != sym::key_start && position != sym::key_end && !fixnump(position)) bad_argument_type(position);
-    if (!console) flush_written(stream);
-    bool moved;
-    if (position == sym::key_start) {
-        moved = !console && seek(file, 0, SEEK_SET);
-    } else if (position == sym::key_end) {
-        moved = !console && seek(file, 0, SEEK_END);
-    } else {
-        moved = seek_inside_file(file, console, position);
-    }
+    bool moved = !console && move_file_to(stream, position);
     set_pending_char(stream, 0);
     set_stream_flags(stream, stream_flags(stream) & ~(LastWasRead | LastWasWrite));
     return moved ? sym::t : NIL;

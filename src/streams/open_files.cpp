@@ -16,6 +16,20 @@ namespace {
 
 const char* const PresetNames[3] = {"(stdin)", "(stdout)", "(console)"};
 
+// The standard input and output are ended by putting the null device in
+// their place: the descriptors stay taken, so no file opened later becomes
+// the standard input or output of a child program, and the C library's own
+// stdin and stdout stay valid.
+bool close_standard_file(std::FILE* handle) {
+    bool flushed = std::fflush(handle) == 0;
+    int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null_device >= 0) {
+        dup2(null_device, fileno(handle));
+        close(null_device);
+    }
+    return flushed;
+}
+
 // A file whose stream is gone (collected, or the program is ending) has no
 // stream to signal with: a write the host refused is still told.
 void close_without_stream(int slot) {
@@ -64,24 +78,6 @@ const std::string& slot_name(int slot) {
     static const std::string none;
     return (slot >= 0 && slot < OpenFileSlots) ? open_files[slot].name : none;
 }
-
-namespace {
-
-// The standard input and output are ended by putting the null device in
-// their place: the descriptors stay taken, so no file opened later becomes
-// the standard input or output of a child program, and the C library's own
-// stdin and stdout stay valid.
-bool close_standard_file(std::FILE* handle) {
-    bool flushed = std::fflush(handle) == 0;
-    int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (null_device >= 0) {
-        dup2(null_device, fileno(handle));
-        close(null_device);
-    }
-    return flushed;
-}
-
-}  // namespace
 
 bool close_slot(int slot) {
     if (slot < 0 || slot >= OpenFileSlots) return true;

@@ -7,7 +7,6 @@
 #include "core/system_symbols.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
-#include "host/keyboard.h"
 #include "streams/stream_builtins.h"
 #include "streams/stream_io.h"
 
@@ -19,8 +18,6 @@ namespace {
 // there, still reading to the end of the line, and the string allocation
 // reports the length. Any length past this one gets the same report.
 constexpr size_t LongestKeptLine = 65536;
-// A line without end (a device) can still be interrupted.
-constexpr size_t CharactersPerBreakCheck = 1 << 16;
 
 // The arguments of READ-CHAR, READ-BYTE and READ-LINE.
 struct ReadArguments {
@@ -93,13 +90,7 @@ CellRef lisp_read_line() {
     ReadArguments a = take_read_arguments();
     ProtectGuard guard(a.stream, a.eof_value);
     std::string line;
-    size_t length = 0;
-    int c;
-    while ((c = get_char(a.stream)) != EndOfFile && c != '\n') {
-        if (length < LongestKeptLine) line += static_cast<char>(c);
-        if (++length % CharactersPerBreakCheck == 0) check_break();
-    }
-    if (c == EndOfFile && length == 0) return at_end_of_file(a);
+    if (read_line(a.stream, line, LongestKeptLine) < 0) return at_end_of_file(a);
     return make_string_from_text(line);
 }
 

@@ -4,6 +4,7 @@
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "host/console.h"
+#include "host/keyboard.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "streams/open_files.h"
@@ -122,6 +123,37 @@ void put_file_char(CellRef stream, int code) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line without end (a device) can still be interrupted.
+constexpr long CharactersPerBreakCheck = 1 << 16;
+
+// The slot of a file stream that get_char would read straight from its host
+// file, or -1.
+int slot_read_directly(CellRef stream) {
+    if (!file_streamp(stream) || pending_char(stream) != 0 || !(stream_flags(stream) & LastWasRead)) return -1;
+    int slot = stream_slot(stream);
+    return slot_in_use(slot) && slot != ConsoleSlot ? slot : -1;
+}
+
+}  // namespace
+
+long read_line(CellRef stream, std::string& line, size_t limit) {
+    ProtectGuard guard(stream);
+    int c = get_char(stream);
+    if (c == EndOfFile) return -1;
+    long length = 0;
+    int slot = slot_read_directly(stream);
+    for (; c != EndOfFile && c != '\n'; c = slot >= 0 ? read_host_byte(slot) : get_char(stream)) {
+        if (line.size() < limit) line += static_cast<char>(c);
+        if (++length % CharactersPerBreakCheck == 0) {
+            check_break();
+            slot = slot_read_directly(stream);  // a break loop may have used the stream
+        }
+    }
+    return length;
+}
 
 void flush_written(CellRef stream) {
     if (!(stream_flags(stream) & LastWasWrite)) return;

@@ -156,6 +156,25 @@ TEST(ReplPty, KeysTypedDuringALoopAppearAtTheNextPrompt) {
     EXPECT_EQ(k.finish(), 0);
 }
 
+TEST(ReplPty, ReadCharOnTheTerminalTakesKeysTypedAhead) {
+    TempDir dir;
+    std::string go = dir.file("go.lsp");
+    PtySession k(KORVA_BINARY, {}, "", Banner + "> ");
+    ASSERT_TRUE(k.started());
+    // The form's own line end comes first, then the key typed meanwhile.
+    k.send("(progn (princ \"running\") (terpri) (loop (if (load \"" + go +
+           "\" :verbose nil) (return))) (list (read-char *terminal-io*) (read-char *terminal-io*)))\r");
+    ASSERT_TRUE(k.wait_for("running\r\n"));
+    k.mark();
+    k.send("q\r");
+    ASSERT_TRUE(k.wait_until_read());
+    std::ofstream(go) << "t\n";
+    EXPECT_TRUE(k.wait_for("#\\q)\r\n> "));
+    EXPECT_EQ(k.since_mark(), "q\r\n(#\\Newline #\\q)\r\n> ");
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+}
+
 TEST(ReplPty, CtrlCInTheMiddleOfAQueuedPasteStopsTheLoop) {
     PtySession k(KORVA_BINARY, {}, "", Banner + "> ");
     ASSERT_TRUE(k.started());

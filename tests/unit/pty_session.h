@@ -149,13 +149,14 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 
-    // Waits until the program has read every key sent so far.
+    // Waits until the program has read every key sent so far. A poll of the
+    // terminal's own side first moves keys still in transit into its input
+    // queue, so an empty queue means they were read.
     bool wait_until_read(int timeout_ms = PtyTimeoutMs) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         for (;;) {
-            int unread = 0;
-            if (ioctl(slave_, FIONREAD, &unread) != 0) return false;
-            if (unread == 0) return true;
+            struct pollfd p {slave_, POLLIN, 0};
+            if (poll(&p, 1, 0) == 0) return true;
             if (std::chrono::steady_clock::now() > deadline) return false;
             drain();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

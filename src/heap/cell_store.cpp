@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "heap/collector.h"
+#include "heap/heap_verifier.h"
 
 namespace korva {
 
@@ -38,6 +39,7 @@ void reserve_cell_store() {
     cell_payloads = static_cast<uint8_t*>(reserve(static_cast<size_t>(capacity) * 8));
     if (!cell_types || !cell_payloads) fatal_error("insufficient memory");
     gc_stress = std::getenv("KORVA_GC_STRESS") != nullptr;
+    configure_heap_verification();
 }
 
 void reset_cell_store() {
@@ -101,6 +103,8 @@ CellRef new_cell(CellType type) {
     store_u32(c, payload::Cdr, NIL);
     return c;
 }
+
+CellRef cell_store_end() { return next_unused; }
 
 int cell_segment_count() { return static_cast<int>(segments.size()); }
 const CellSegment& cell_segment(int i) { return segments[i]; }

@@ -44,6 +44,8 @@ bool add_cell_segment();
 void collect_or_expand();
 CellRef new_cell(CellType type);
 int cell_segment_count();
+// One past the last cell of the last segment: segments are carved in order.
+CellRef cell_store_end();
 const CellSegment& cell_segment(int i);
 
 inline CellRef shared_fixnum(int n) { return FirstSharedFixnum + static_cast<CellRef>(n - SharedFixnumLow); }

@@ -11,6 +11,7 @@
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "heap/cell_store.h"
+#include "heap/heap_verifier.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"
 
@@ -133,6 +134,8 @@ void register_root(CellRef* handle) {
     if (std::find(roots.begin(), roots.end(), handle) == roots.end()) roots.push_back(handle);
 }
 
+const std::vector<CellRef*>& registered_root_handles() { return registered_roots(); }
+
 void clear_registered_roots() {
     for (CellRef* handle : registered_roots()) *handle = NIL;
 }
@@ -175,6 +178,7 @@ void collect_garbage() {
     sweep_cells();
     cell_types[NIL] &= static_cast<uint8_t>(~MarkBit);
     heap.collections += 1;
+    verify_heap_after_collection();
     if (collector_observers.collection_finished) collector_observers.collection_finished();
     heap.collection_time_ms += run_time_ms() - started;
 }

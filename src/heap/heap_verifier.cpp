@@ -16,6 +16,8 @@
 #include "heap/vector_space.h"
 #include "streams/open_files.h"
 
+extern "C" __attribute__((weak)) void __sanitizer_report_error_summary(const char* summary);
+
 namespace korva {
 
 namespace {
@@ -200,6 +202,9 @@ bool verify_each_collection = false;
     std::string text = "heap verifier: the heap is inconsistent\n" + faults;
     ssize_t ignored = write(STDERR_FILENO, text.data(), text.size());
     (void)ignored;
+    // A fuzzer may have closed standard error: a sanitizer's report channel
+    // still reaches the developer.
+    if (__sanitizer_report_error_summary) __sanitizer_report_error_summary(text.c_str());
     std::abort();
 }
 

@@ -3,11 +3,13 @@
 #include "core/arg_fetch.h"
 #include "core/errors.h"
 #include "core/repl.h"
+#include "host/confinement.h"
 
 namespace korva {
 
 CellRef lisp_exit() {
     check_no_more_args();
+    refuse_when_confined();
     exit_program();
 }
 

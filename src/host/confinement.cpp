@@ -22,6 +22,8 @@ void confine_to_directory(const std::string& directory) {
 
 bool confined() { return !confinement_root.empty(); }
 
+void end_confinement() { confinement_root.clear(); }
+
 bool path_allowed(const std::string& name) {
     if (!confined()) return true;
     std::string path;

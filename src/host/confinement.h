@@ -12,6 +12,8 @@ namespace korva {
 // The directory must exist; its real path becomes the only place files may be.
 void confine_to_directory(const std::string& directory);
 bool confined();
+// Lifts the confinement (for tests).
+void end_confinement();
 // True when not confined, or when the name resolves inside the directory.
 bool path_allowed(const std::string& name);
 // Signals "refused while confined" when confined.

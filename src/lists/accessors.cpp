@@ -89,13 +89,25 @@ CellRef lisp_list_star() {
 
 namespace {
 
-// Walks n cdrs while there are conses; "bad argument" for a negative n.
+long circle_length(CellRef cons_on_circle) {
+    long length = 1;
+    for (CellRef p = cdr(cons_on_circle); p != cons_on_circle; p = cdr(p)) ++length;
+    return length;
+}
+
+// Walks n cdrs while there are conses; "bad argument" for a negative n. A
+// walk longer than the heap has cells goes round a circle: whole turns are
+// skipped, so a circular list gives its element at once.
 CellRef walk_cdrs() {
     int32_t n = fixnum_value(next_fixnum_arg());
     CellRef list = next_list_arg();
     check_no_more_args();
     if (n < 0) error_no_arg("bad argument");
-    for (; n > 0 && consp(list); --n) list = cdr(list);
+    long walked = 0, limit = heap_cell_limit();
+    for (; n > 0 && consp(list); --n) {
+        list = cdr(list);
+        if (++walked == limit && consp(list)) n = 1 + static_cast<int32_t>((n - 1) % circle_length(list));
+    }
     return list;
 }
 

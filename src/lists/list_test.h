@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/arg_fetch.h"
+#include "core/protect_stack.h"
 #include "heap/cell.h"
 
 namespace korva {
@@ -24,6 +25,24 @@ struct ListTest {
 ListTest take_list_test();
 // x when the key is NIL, else (key x).
 CellRef apply_key(CellRef key, CellRef x);
+
+// Paired walks: the first tail of the list whose car satisfies `hit`, or
+// NIL; a fast pointer two conses ahead meeting the slow one means a circular
+// list, which ends the walk quietly.
+template <typename Hit>
+CellRef find_tail(CellRef list, Hit hit) {
+    Protected fast(list), slow(list);
+    while (consp(fast)) {
+        if (hit(car(fast))) return fast;
+        fast = cdr(fast);
+        if (!consp(fast)) break;
+        if (hit(car(fast))) return fast;
+        fast = cdr(fast);
+        slow = cdr(slow);
+        if (fast == slow) return NIL;
+    }
+    return NIL;
+}
 
 // Counted walks: more conses than cells in the heap means a circular list.
 [[noreturn]] void circular_list();

@@ -12,23 +12,6 @@ namespace korva {
 
 namespace {
 
-// The first tail of the list whose car satisfies `hit`, or NIL; a fast
-// pointer two conses ahead meeting the slow one means a circular list.
-template <typename Hit>
-CellRef find_tail(CellRef list, Hit hit) {
-    Protected fast(list), slow(list);
-    while (consp(fast)) {
-        if (hit(car(fast))) return fast;
-        fast = cdr(fast);
-        if (!consp(fast)) break;
-        if (hit(car(fast))) return fast;
-        fast = cdr(fast);
-        slow = cdr(slow);
-        if (fast == slow) return NIL;
-    }
-    return NIL;
-}
-
 CellRef member_tail(CellRef item, CellRef list, const ListTest& t) {
     if (t.key == NIL && is_eql_function(t.test) && t.is_test) {
         return find_tail(list, [&](CellRef element) { return eql(item, element); });
@@ -36,13 +19,24 @@ CellRef member_tail(CellRef item, CellRef list, const ListTest& t) {
     return find_tail(list, [&](CellRef element) { return t.matches(item, element); });
 }
 
-// Membership of the set operations: the key applies to both sides.
+// Membership of the set operations: the key applies to both sides. A paired
+// walk, as MEMBER's: a circular list holds only what one turn round it meets.
 bool in_set(CellRef x, CellRef list, const ListTest& t) {
-    Protected p(list);
+    Protected item(x);
+    return find_tail(list, [&](CellRef element) { return t.matches_both(item, element); }) != NIL;
+}
+
+// The outer walks of the set operations are counted: a circular list would
+// never end them.
+template <typename Visit>
+void walk_counted(CellRef list, Visit visit) {
+    long count = 0, limit = heap_cell_limit();
+    Protected p(list), element;
     for (; consp(p); p = cdr(p)) {
-        if (t.matches_both(x, car(p))) return true;
+        count_cons(count, limit);
+        element = car(p);  // the test may unlink it from the list
+        if (!visit(element.value)) return;
     }
-    return false;
 }
 
 struct TwoLists {
@@ -85,37 +79,39 @@ CellRef lisp_adjoin() {
 
 CellRef lisp_union() {
     TwoLists l = take_two_lists();
-    Protected result(l.first), p(l.second);
-    for (; consp(p); p = cdr(p)) {
-        if (!in_set(car(p), l.first, l.test)) result = make_cons(car(p), result);
-    }
+    Protected result(l.first);
+    walk_counted(l.second, [&](CellRef x) {
+        if (!in_set(x, l.first, l.test)) result = make_cons(x, result);
+        return true;
+    });
     return result;
 }
 
 CellRef lisp_intersection() {
     TwoLists l = take_two_lists();
-    Protected result, p(l.second);
-    for (; consp(p); p = cdr(p)) {
-        if (in_set(car(p), l.first, l.test)) result = make_cons(car(p), result);
-    }
+    Protected result;
+    walk_counted(l.second, [&](CellRef x) {
+        if (in_set(x, l.first, l.test)) result = make_cons(x, result);
+        return true;
+    });
     return result;
 }
 
 CellRef lisp_set_difference() {
     TwoLists l = take_two_lists();
-    Protected result, p(l.first);
-    for (; consp(p); p = cdr(p)) {
-        if (!in_set(car(p), l.second, l.test)) result = make_cons(car(p), result);
-    }
+    Protected result;
+    walk_counted(l.first, [&](CellRef x) {
+        if (!in_set(x, l.second, l.test)) result = make_cons(x, result);
+        return true;
+    });
     return result;
 }
 
 CellRef lisp_subsetp() {
     TwoLists l = take_two_lists();
-    for (Protected p(l.first); consp(p); p = cdr(p)) {
-        if (!in_set(car(p), l.second, l.test)) return NIL;
-    }
-    return sym::t;
+    bool all = true;
+    walk_counted(l.first, [&](CellRef x) { return all = in_set(x, l.second, l.test); });
+    return all ? sym::t : NIL;
 }
 
 }  // namespace korva

@@ -11,14 +11,14 @@ namespace korva {
 namespace {
 
 // The alist element whose car matches the keyed subtree, or NIL: the test is
-// called with the subtree first and no key on the alist side.
+// called with the subtree first and no key on the alist side. A paired walk,
+// as ASSOC's.
 CellRef alist_hit(CellRef alist, CellRef tree, const ListTest& t) {
     Protected keyed(apply_key(t.key, tree));
-    for (Protected p(alist); consp(p); p = cdr(p)) {
-        CellRef element = car(p);
-        if (consp(element) && test_two(keyed, car(element), t.test, NIL) == t.is_test) return element;
-    }
-    return NIL;
+    CellRef tail = find_tail(alist, [&](CellRef element) {
+        return consp(element) && test_two(keyed, car(element), t.test, NIL) == t.is_test;
+    });
+    return tail == NIL ? NIL : car(tail);
 }
 
 // What a subtree becomes: the replacement, or the same cell when nothing in it

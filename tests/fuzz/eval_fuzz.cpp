@@ -68,7 +68,10 @@ void redirect_to_null(int fd) {
 }
 
 void set_up_once() {
-    record_stack_reference(size_t{6} << 20);
+    // A small stack budget: under AddressSanitizer every frame that an
+    // exception passes costs time in proportion to the stack below it, so a
+    // deep "system stack overflow" would otherwise unwind for tens of seconds.
+    record_stack_reference(size_t{1} << 20);
     setenv("KORVA_VERIFY_HEAP", "1", 1);
     unsetenv("KORVAPATH");
     set_cell_store_capacity(FuzzCellCapacity);

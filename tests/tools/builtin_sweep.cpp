@@ -14,7 +14,7 @@
 //   builtin_sweep [--only NAME] [--sample N] [--pairs all|N] [--budget SECONDS] [--verify-every N]
 //
 // Under KORVA_GC_STRESS (a collection, and a heap verification, at every
-// allocation) the defaults are smaller: see Settings.
+// allocation) the defaults are smaller: see main.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -73,6 +73,7 @@ struct Settings {
     int budget_seconds = 10;  // per call
     int verify_every = 64;    // calls between verified collections
     int nesting_depth = 100000;
+    int string_length = 65515;  // the longest string the heap allows
 };
 
 struct HostileValue {
@@ -183,11 +184,10 @@ CellRef deep_list(int depth) {
     return list;
 }
 
-CellRef longest_string() {
-    constexpr int Length = 65515;
-    CellRef s = new_string(Length);
-    for (int i = 0; i < Length; ++i) string_text(s)[i] = static_cast<char>('a' + i % 26);
-    string_text(s)[Length] = '\0';
+CellRef longest_string(int length) {
+    CellRef s = new_string(length);
+    for (int i = 0; i < length; ++i) string_text(s)[i] = static_cast<char>('a' + i % 26);
+    string_text(s)[length] = '\0';
     return s;
 }
 
@@ -208,7 +208,7 @@ CellRef make_hostile(int index, const Settings& settings) {
     std::string label = v.label;
     if (label == "huge-float") return make_flonum(DBL_MAX);
     if (label == "tiny-float") return make_flonum(4.9406564584124654e-324);
-    if (label == "longest-string") return longest_string();
+    if (label == "longest-string") return longest_string(settings.string_length);
     if (label == "circular-list") return circular_list();
     if (label == "deep-list") return deep_list(settings.nesting_depth);
     return hash_table();
@@ -263,11 +263,16 @@ void verify_or_report(const char* when) {
     dup2(null, STDIN_FILENO);  // console and standard-input reads meet the end of input
     dup2(log, STDOUT_FILENO);
     dup2(log, STDERR_FILENO);
-    // Filling the heap must end soon, also when every allocation collects.
-    set_cell_store_capacity(cell_store_end() + (gc_stress ? 60000 : 4000000));
     try {
         Protected function(slot(intern_system_symbol(name), 1));
+        // The values are made without the stress mode's collections, which
+        // would make a deep list take minutes; the calls run in the mode chosen.
+        bool stress = gc_stress;
+        gc_stress = false;
         Protected values(make_all_hostile(settings));
+        gc_stress = stress;
+        // Filling the heap must end soon, also when every allocation collects.
+        set_cell_store_capacity(cell_store_end() + (gc_stress ? 60000 : 4000000));
         std::vector<Call> calls = calls_for(row, settings);
         for (size_t i = 0; i < calls.size(); ++i) {
             report("call " + std::to_string(i));
@@ -409,10 +414,15 @@ int main(int argc, char** argv) {
     SweepRun run;
     Settings& s = run.settings;
     if (std::getenv("KORVA_GC_STRESS")) {
-        s.sample = 10;
-        s.pair_stride = 7;
+        // Every allocation collects and verifies the heap: fewer calls, and
+        // a long string and a deep list of a size that copying them cell by
+        // cell (string streams, FORMAT) ends within the budget.
+        s.sample = 40;
+        s.pair_stride = 1;
         s.budget_seconds = 120;
-        s.verify_every = 0;  // every collection verifies already
+        s.verify_every = 0;
+        s.nesting_depth = 1000;
+        s.string_length = 1000;
     }
     if (std::getenv("KORVA_SANITIZED")) s.budget_seconds = 60;
     for (int i = 1; i + 1 < argc; i += 2) {

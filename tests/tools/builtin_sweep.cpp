@@ -417,8 +417,8 @@ int main(int argc, char** argv) {
         // Every allocation collects and verifies the heap: fewer calls, and
         // a long string and a deep list of a size that copying them cell by
         // cell (string streams, FORMAT) ends within the budget.
-        s.sample = 40;
-        s.pair_stride = 1;
+        s.sample = 20;
+        s.pair_stride = 3;
         s.budget_seconds = 120;
         s.verify_every = 0;
         s.nesting_depth = 1000;

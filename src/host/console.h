@@ -2,6 +2,7 @@
 // column and expands tabs; its reader hands out lines from the line editor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace korva {
@@ -12,6 +13,7 @@ struct ConsoleState {
     bool stdout_redirected = false;
     bool is_terminal = false;  // standard error is a terminal: raw mode and CR LF
     int column = 0;
+    int row = 0;  // counted from newlines: where the cursor is when the terminal cannot say
 };
 extern ConsoleState console;
 
@@ -31,6 +33,8 @@ void console_reset_line();
 // One byte to standard error through the 256-byte buffer; a newline flushes.
 void raw_console_put(int code);
 void flush_console_buffer();
+// When set, sees every byte the console writes to the terminal.
+extern void (*console_output_tap)(const char* bytes, size_t count);
 // A newline as the terminal wants it (CR LF on a terminal), column 0,
 // without the break check.
 void raw_console_newline();

@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <deque>
+
 #include "core/arg_fetch.h"
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/registers.h"
 #include "host/console.h"
+#include "host/screen_refresh.h"
 #include "host/status.h"
 #include "heap/constructors.h"
 
@@ -22,8 +25,16 @@ constexpr int EscapeWaitMs = 50;
 // With standard input redirected the keys come from the console's own handle.
 int key_source() { return console.stdin_redirected ? STDERR_FILENO : STDIN_FILENO; }
 
+// Keys that arrived while the terminal was asked something; read first.
+std::deque<unsigned char> typed_ahead;
+
 // -1 at the end of the source or on a failure.
 int read_byte() {
+    if (!typed_ahead.empty()) {
+        int kept = typed_ahead.front();
+        typed_ahead.pop_front();
+        return kept;
+    }
     unsigned char byte;
     for (;;) {
         ssize_t n = read(key_source(), &byte, 1);
@@ -34,6 +45,7 @@ int read_byte() {
 }
 
 bool byte_waiting(int timeout_ms) {
+    if (!typed_ahead.empty()) return true;
     struct pollfd p {key_source(), POLLIN, 0};
     return poll(&p, 1, timeout_ms) > 0 && (p.revents & (POLLIN | POLLHUP));
 }
@@ -88,11 +100,23 @@ int decode_escape() {
     return key::Extended;
 }
 
+// While a picture is shown the wait is cut into slices, so that a resized
+// window gets its picture redrawn.
+void wait_for_key() {
+    screen_before_waiting();
+    while (screen_needs_watching() && !byte_waiting(ScreenWatchIntervalMs)) screen_while_waiting();
+}
+
 }  // namespace
+
+int key_input_handle() { return key_source(); }
+
+void keep_typed_ahead(const std::string& bytes) { typed_ahead.insert(typed_ahead.end(), bytes.begin(), bytes.end()); }
 
 int read_key() {
     flush_console_buffer();
     long started = waiting_clock_now();
+    wait_for_key();
     int c = read_byte();
     int code;
     if (c < 0) {

@@ -2,6 +2,8 @@
 // key codes, and the break-key poll.
 #pragma once
 
+#include <string>
+
 #include "heap/cell.h"
 
 namespace korva {
@@ -17,6 +19,11 @@ constexpr int End = Extended + 79, Down = Extended + 80, Delete = Extended + 83;
 // One key without echo: 0..255, or 256 + the PC scan code of an extended key.
 // The end of the key source reads as Ctrl-Z.
 int read_key();
+// The handle keys are read from (the terminal's answers come there too).
+int key_input_handle();
+// Bytes read from the terminal while waiting for an answer from it: they are
+// the user's keys, handed out before anything read later.
+void keep_typed_ahead(const std::string& bytes);
 // Polls, without waiting, for Ctrl-B, Ctrl-C, Ctrl-S and Ctrl-T.
 void check_break();
 

@@ -12,6 +12,7 @@
 #include "host/console.h"
 #include "host/keyboard.h"
 #include "host/line_history.h"
+#include "host/screen_refresh.h"
 #include "host/status.h"
 #include "heap/vector_space.h"
 #include "streams/open_files.h"
@@ -205,6 +206,7 @@ bool host_line_input_wanted() {
 
 // The terminal's own canonical line input, with its echo and editing.
 int host_line_input() {
+    screen_before_waiting();
     flush_console_buffer();
     long started = waiting_clock_now();
     console_restore();

@@ -25,12 +25,22 @@ constexpr int EscapeWaitMs = 50;
 // With standard input redirected the keys come from the console's own handle.
 int key_source() { return console.stdin_redirected ? STDERR_FILENO : STDIN_FILENO; }
 
-// Keys that arrived while the terminal was asked something; read first.
+// Keys that arrived while the terminal was asked something; read first,
+// except by the break-key poll, which looks only at keys typed since.
 std::deque<unsigned char> typed_ahead;
+bool fresh_keys_only = false;
+
+class FreshKeysOnly {
+public:
+    FreshKeysOnly() { fresh_keys_only = true; }
+    ~FreshKeysOnly() { fresh_keys_only = false; }
+};
+
+bool typed_ahead_waiting() { return !fresh_keys_only && !typed_ahead.empty(); }
 
 // -1 at the end of the source or on a failure.
 int read_byte() {
-    if (!typed_ahead.empty()) {
+    if (typed_ahead_waiting()) {
         int kept = typed_ahead.front();
         typed_ahead.pop_front();
         return kept;
@@ -45,7 +55,7 @@ int read_byte() {
 }
 
 bool byte_waiting(int timeout_ms) {
-    if (!typed_ahead.empty()) return true;
+    if (typed_ahead_waiting()) return true;
     struct pollfd p {key_source(), POLLIN, 0};
     return poll(&p, 1, timeout_ms) > 0 && (p.revents & (POLLIN | POLLHUP));
 }
@@ -136,8 +146,13 @@ void check_break() {
     // A redirected standard input is data, not keys; without a terminal
     // there is no keyboard to poll.
     if (!console.initialised || console.stdin_redirected || !console.is_terminal) return;
-    if (!byte_waiting(0)) return;
-    switch (read_key()) {
+    int code;
+    {
+        FreshKeysOnly fresh;
+        if (!byte_waiting(0)) return;
+        code = read_key();
+    }
+    switch (code) {
         case key::CtrlB:
             console_reset_line();
             raw_console_newline();

@@ -54,6 +54,10 @@ bool picture_changed() { return video.frame.active() && (!video.frame.changed.em
 
 }  // namespace
 
+void screen_before_mode_change() {
+    if (picture_changed()) refresh(true);
+}
+
 void screen_mode_changed() {
     if (video.frame.active()) {
         refresh(true);

@@ -10,6 +10,8 @@ constexpr long RefreshIntervalMs = 100;
 // How often a wait for keys looks at the window while a picture is shown.
 constexpr int ScreenWatchIntervalMs = 200;
 
+// MODE is about to replace the picture: its last state is shown and saved.
+void screen_before_mode_change();
 // MODE chose a mode: show the new picture, or return to the normal screen.
 void screen_mode_changed();
 // After each line: a refresh when the last one is old enough.

@@ -37,6 +37,7 @@ const ModeRow* find_mode(int mode) {
 }
 
 void set_mode(int mode, int bx, int width, int height, PaletteKind palette) {
+    screen_before_mode_change();
     video.chosen_mode = mode;
     video.chosen_bx = bx;
     video.x_max = width - 1;

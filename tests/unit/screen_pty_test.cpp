@@ -1,0 +1,191 @@
+// The screen on a real terminal (a pseudo-terminal that does not answer
+// cursor position requests unless the test answers for it): escape sequences
+// of the text built-ins, the cursor report, and the picture of a graphics
+// mode on the alternate screen, left on every way out.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <string>
+
+#include "pty_session.h"
+
+namespace korva {
+namespace {
+
+using testing::PtySession;
+
+const std::string Ready = "KORVA version 2.1g\r\n> ";
+const std::string AskCursor = "\x1b[6n";
+const std::string EnterPicture = "\x1b[?1049h", LeavePicture = "\x1b[?1049l";
+const std::string HalfBlock = "\xe2\x96\x80";
+const std::string EndOfPicture = "\x1b[0m\x1b[?25h\x1b" "8";
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Sends one line and waits for the next prompt after its echo.
+bool enter_line(PtySession& k, const std::string& line, const std::string& expected_after_echo) {
+    k.mark();
+    k.send(line + "\r");
+    return k.wait_for(line + "\r\n" + expected_after_echo);
+}
+
+class ScreenPty : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("LANG", "C.UTF-8", 1); }
+};
+
+TEST_F(ScreenPty, ATerminalThatNeverAnswersIsAskedOnceThenTheTrackedCursorServes) {
+    PtySession k(KORVA_BINARY, {}, "", Ready);
+    ASSERT_TRUE(k.started());
+    auto started = std::chrono::steady_clock::now();
+    // Banner, then the line typed after the prompt: the cursor is on row 2.
+    EXPECT_TRUE(enter_line(k, "(goto-xy)", AskCursor + "(0 2)\r\n> "));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(count_of(k.since_mark(), AskCursor), 1u);
+    EXPECT_TRUE(enter_line(k, "(goto-xy)", "(0 4)\r\n> "));
+    EXPECT_EQ(count_of(k.since_mark(), AskCursor), 0u);
+
+    // GOTO-XY moves with the terminal's sequence (1-based) and keeps the
+    // console column, so the result starts on a fresh line.
+    EXPECT_TRUE(enter_line(k, "(goto-xy 3 4)", "\x1b[5;4H\r\n(0 6)\r\n> "));
+    EXPECT_TRUE(enter_line(k, "(goto-xy 200 -7)", "\x1b[1;80H\r\n(0 7)\r\n> "));
+    EXPECT_TRUE(enter_line(k, "(cls)", "\x1b[H\x1b[2JNIL\r\n> "));
+    EXPECT_TRUE(enter_line(k, "(goto-xy)", "(0 2)\r\n> "));
+    EXPECT_TRUE(enter_line(k, "(cleol)", "\x1b[KNIL\r\n> "));
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+    EXPECT_TRUE(k.settings_restored());
+}
+
+TEST_F(ScreenPty, TheAnswerGivesThePositionAndKeysTypedMeanwhileReachTheLineEditor) {
+    PtySession k(KORVA_BINARY, {}, "", Ready);
+    ASSERT_TRUE(k.started());
+    k.mark();
+    k.send("(goto-xy)\r");
+    ASSERT_TRUE(k.wait_for(AskCursor));
+    k.send("(list 1 2)\r\x1b[3;7R");
+    EXPECT_TRUE(k.wait_for("(6 2)\r\n> (list 1 2)\r\n(1 2)\r\n> "));
+    // A terminal that answered is asked every time.
+    k.mark();
+    k.send("(goto-xy 200 100)\r");
+    ASSERT_TRUE(k.wait_for(AskCursor));
+    k.send("\x1b[9;1R");
+    EXPECT_TRUE(k.wait_for("\x1b[24;80H\r\n(0 8)\r\n> "));
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+}
+
+TEST_F(ScreenPty, AGarbledAnswerCountsAsNoneAndNothingHangs) {
+    PtySession k(KORVA_BINARY, {}, "", Ready);
+    ASSERT_TRUE(k.started());
+    k.mark();
+    k.send("(goto-xy)\r");
+    ASSERT_TRUE(k.wait_for(AskCursor));
+    k.send("\x1b[5;R");
+    EXPECT_TRUE(k.wait_for("(0 2)\r\n> "));
+    // The garbage went to the line editor as keys, which it refuses.
+    EXPECT_TRUE(k.wait_for("\a"));
+    EXPECT_TRUE(enter_line(k, "(goto-xy)", "(0 4)\r\n> "));
+    EXPECT_EQ(count_of(k.since_mark(), AskCursor), 0u);
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+}
+
+TEST_F(ScreenPty, APictureShowsInHalfBlocksAndTheTextComesBackWithTheNormalScreen) {
+    PtySession k(KORVA_BINARY, {}, "", Ready);
+    ASSERT_TRUE(k.started());
+    k.mark();
+    k.send("(mode 19)\r");
+    ASSERT_TRUE(k.wait_for(EnterPicture));
+    ASSERT_TRUE(k.wait_for("(80 24 319 199)\r\n> "));
+    // Twenty rows of picture above four lines of text that scroll alone.
+    EXPECT_NE(k.since_mark().find("\x1b[21;24r"), std::string::npos);
+    EXPECT_EQ(count_of(k.since_mark(), HalfBlock), 80u * 20u);
+    EXPECT_TRUE(enter_line(k, "(color 40)", "40\r\n> "));
+    k.mark();
+    k.send("(move 0 0 319 199)\r");
+    EXPECT_TRUE(k.wait_for("T\r\n> "));
+    // Only the cells the line crosses are drawn again, in red, before the
+    // interpreter waits for the next line.
+    EXPECT_TRUE(k.wait_for(EndOfPicture));
+    EXPECT_NE(k.since_mark().find(";255;0;0m"), std::string::npos);
+    EXPECT_EQ(count_of(k.since_mark(), HalfBlock), 80u);
+    k.mark();
+    k.send("(mode 3)\r");
+    ASSERT_TRUE(k.wait_for(LeavePicture));
+    EXPECT_TRUE(k.wait_for("(80 24 319 199)\r\n> (color 40)\r\n40\r\n> (move 0 0 319 199)\r\nT\r\n> (mode 3)\r\n"
+                           "(80 24 -1 -1)\r\n> "));
+    EXPECT_EQ(count_of(k.since_mark(), HalfBlock), 0u);
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+    EXPECT_TRUE(k.settings_restored());
+}
+
+TEST_F(ScreenPty, AResizedWindowGetsThePictureLaidOutAgain) {
+    PtySession k(KORVA_BINARY, {}, "", Ready);
+    ASSERT_TRUE(k.started());
+    k.send("(mode 18)\r");
+    ASSERT_TRUE(k.wait_for("(80 24 639 479)\r\n> "));
+    k.mark();
+    k.resize(30, 100);
+    EXPECT_TRUE(k.wait_for("\x1b[25;30r"));
+    // The text lines show again what was written, the prompt last.
+    EXPECT_TRUE(k.wait_for("(80 24 639 479)\r\n> "));
+    EXPECT_TRUE(k.wait_for(HalfBlock));
+    k.mark();
+    k.send("(mode 18)\r");
+    EXPECT_TRUE(k.wait_for("(100 30 639 479)\r\n> "));
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+    EXPECT_TRUE(k.settings_restored());
+}
+
+TEST_F(ScreenPty, AChildProgramRunsOnTheNormalScreenAndThePictureComesBack) {
+    PtySession k(KORVA_BINARY, {}, "", Ready);
+    ASSERT_TRUE(k.started());
+    k.send("(mode 13)\r");
+    ASSERT_TRUE(k.wait_for("(80 24 319 199)\r\n> "));
+    k.mark();
+    k.send("(system \"echo child-output\")\r");
+    EXPECT_TRUE(k.wait_for(LeavePicture));
+    EXPECT_TRUE(k.wait_for("child-output"));
+    EXPECT_TRUE(k.wait_for(EnterPicture));
+    EXPECT_TRUE(k.wait_for("T\r\n> "));
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+    EXPECT_TRUE(k.settings_restored());
+}
+
+TEST_F(ScreenPty, EndOfInputInAGraphicsModeLeavesThePictureAndRestoresTheTerminal) {
+    PtySession k(KORVA_BINARY, {}, "", Ready);
+    ASSERT_TRUE(k.started());
+    k.send("(mode 19)\r");
+    ASSERT_TRUE(k.wait_for("(80 24 319 199)\r\n> "));
+    k.mark();
+    k.send("\x1a");
+    EXPECT_TRUE(k.wait_for(LeavePicture));
+    EXPECT_EQ(k.finish(), 0);
+    EXPECT_TRUE(k.settings_restored());
+}
+
+TEST_F(ScreenPty, SigtermInAGraphicsModeLeavesThePictureAndRestoresTheTerminal) {
+    PtySession k(KORVA_BINARY, {}, "", Ready);
+    ASSERT_TRUE(k.started());
+    k.send("(mode 19)\r");
+    ASSERT_TRUE(k.wait_for("(80 24 319 199)\r\n> "));
+    k.mark();
+    kill(k.pid(), SIGTERM);
+    EXPECT_TRUE(k.wait_for(LeavePicture));
+    EXPECT_EQ(k.finish(), -1);
+    EXPECT_TRUE(k.settings_restored());
+}
+
+}  // namespace
+}  // namespace korva

@@ -32,7 +32,7 @@ Display display;
 volatile sig_atomic_t on_alternate_screen = 0;
 
 // Enough for a long session at the prompt; older text is dropped first.
-constexpr size_t KeptTextBytes = 1 << 16;
+constexpr size_t KeptTextBytes = 1 << 18;
 // The alternate screen is cleared before it is left: some terminals carry its
 // lines over to the normal screen after a resize.
 constexpr char LeaveSequence[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
@@ -53,6 +53,14 @@ void keep_console_text(const char* bytes, size_t count) {
     display.text.erase(0, cut == std::string::npos ? display.text.size() - KeptTextBytes / 2 : cut + 1);
 }
 
+// Enough of the kept text to fill the text lines again, from a line start.
+std::string recent_text() {
+    constexpr size_t Enough = 8192;
+    if (display.text.size() <= Enough) return display.text;
+    size_t start = display.text.find('\n', display.text.size() - Enough);
+    return start == std::string::npos ? std::string() : display.text.substr(start + 1);
+}
+
 std::string cursor_to(int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
@@ -69,7 +77,7 @@ std::string lay_out_screen(const Framebuffer& frame) {
     std::string out = "\x1b[r\x1b[H\x1b[2J";
     if (l.picture_rows > 0) out += "\x1b[" + std::to_string(l.picture_rows + 1) + ";" + std::to_string(l.window.rows) + "r";
     // The text lines show the end of what was written since the picture came.
-    out += cursor_to(l.picture_rows, 0) + display.text;
+    out += cursor_to(l.picture_rows, 0) + recent_text();
     display.cells.clear();
     display.frame_width = frame.width;
     display.frame_height = frame.height;

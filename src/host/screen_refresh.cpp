@@ -67,13 +67,11 @@ void screen_mode_changed() {
 }
 
 void screen_after_drawing() {
-    if (picture_goes_somewhere() && real_time_ms() - last_refresh_ms >= RefreshIntervalMs) refresh(false);
-}
-
-void screen_poll() {
     if (picture_changed() && picture_goes_somewhere() && real_time_ms() - last_refresh_ms >= RefreshIntervalMs)
         refresh(false);
 }
+
+void screen_poll() { screen_after_drawing(); }
 
 void screen_before_waiting() {
     if (picture_changed()) refresh(true);

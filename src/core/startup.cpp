@@ -44,7 +44,7 @@ void write_stderr(const std::string& text) {
 
 // Every 1000 evaluations: a picture that is due, and the break keys.
 void periodic_poll() {
-    screen_poll();
+    screen_refresh_if_due();
     check_break();
 }
 

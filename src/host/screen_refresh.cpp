@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "core/clock.h"
@@ -44,13 +43,21 @@ void save_picture(bool now) {
 }
 
 void refresh(bool save_now) {
-    if (!video.frame.active()) return;
-    if (console.is_terminal) show_picture(video.frame);
+    Framebuffer& frame = video.frame;
+    if (!frame.active()) return;
+    if (console.is_terminal) {
+        show_picture(frame);
+    } else {
+        frame.changed = ScreenArea{};
+    }
     save_picture(save_now);
     last_refresh_ms = real_time_ms();
 }
 
-bool picture_changed() { return video.frame.active() && (!video.frame.changed.empty() || video.frame.unsaved); }
+bool picture_changed() {
+    const Framebuffer& frame = video.frame;
+    return frame.active() && (!frame.changed.empty() || (frame.unsaved && !picture_file().empty()));
+}
 
 }  // namespace
 
@@ -66,12 +73,10 @@ void screen_mode_changed() {
     }
 }
 
-void screen_after_drawing() {
+void screen_refresh_if_due() {
     if (picture_changed() && picture_goes_somewhere() && real_time_ms() - last_refresh_ms >= RefreshIntervalMs)
         refresh(false);
 }
-
-void screen_poll() { screen_after_drawing(); }
 
 void screen_before_waiting() {
     if (picture_changed()) refresh(true);

@@ -14,10 +14,9 @@ constexpr int ScreenWatchIntervalMs = 200;
 void screen_before_mode_change();
 // MODE chose a mode: show the new picture, or return to the normal screen.
 void screen_mode_changed();
-// After each line: a refresh when the last one is old enough.
-void screen_after_drawing();
-// From the evaluator's periodic poll.
-void screen_poll();
+// After each line and from the evaluator's periodic poll: a refresh when the
+// picture changed and the last refresh is old enough.
+void screen_refresh_if_due();
 // Before the interpreter waits for keys.
 void screen_before_waiting();
 // Whether a wait for keys should come back now and then to watch the window.

@@ -38,7 +38,7 @@ CellRef lisp_cls() {
     if (video.frame.active()) {
         video.frame.clear();
         clear_picture_text();
-        screen_after_drawing();
+        screen_refresh_if_due();
     } else if (console.is_terminal) {
         write_to_terminal("\x1b[H\x1b[2J");
     }

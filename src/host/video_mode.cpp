@@ -82,7 +82,7 @@ CellRef draw_through_pairs(bool relative) {
             y = static_cast<int16_t>(video.point_y + y);
         }
         drawn = line_to(x, y);
-        screen_after_drawing();
+        screen_refresh_if_due();
     }
     return drawn ? sym::t : NIL;
 }

@@ -184,6 +184,19 @@ TEST_F(ScreenPty, EndOfInputInAGraphicsModeLeavesThePictureAndRestoresTheTermina
     EXPECT_TRUE(k.settings_restored());
 }
 
+TEST_F(ScreenPty, AFatalErrorInAGraphicsModeShowsItsMessageOnTheNormalScreen) {
+    PtySession k(KORVA_BINARY, {"-b"}, "", Ready);
+    ASSERT_TRUE(k.started());
+    k.send("(mode 19)\r");
+    ASSERT_TRUE(k.wait_for("(80 24 319 199)\r\n> "));
+    k.mark();
+    k.send("(car 5)\r");
+    ASSERT_TRUE(k.wait_for(LeavePicture));
+    EXPECT_TRUE(k.wait_for("> (car 5)\r\nerror: bad argument type - 5\r\nerror: uncaught error\r\n"));
+    EXPECT_EQ(k.finish(), 0);
+    EXPECT_TRUE(k.settings_restored());
+}
+
 TEST_F(ScreenPty, SigtermInAGraphicsModeLeavesThePictureAndRestoresTheTerminal) {
     PtySession k(KORVA_BINARY, {}, "", Ready);
     ASSERT_TRUE(k.started());

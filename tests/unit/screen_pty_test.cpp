@@ -142,14 +142,18 @@ TEST_F(ScreenPty, AResizedWindowGetsThePictureLaidOutAgain) {
     k.mark();
     k.send("(mode 18)\r");
     EXPECT_TRUE(k.wait_for("(100 30 639 479)\r\n> "));
-    // Resized again and again while a program draws: it goes on to its end.
+    // Resized again and again while a program draws for a second: it goes on
+    // to its end.
     k.mark();
-    k.send("(dotimes (i 200000 'done) (move 0 0 (rem i 640) 479))\r");
+    k.send("(let ((end (+ (get-internal-real-time) 1000)))\r"
+           "  (loop (move 0 0 (rem (get-internal-real-time) 640) 479)\r"
+           "        (if (> (get-internal-real-time) end) (return 'done))))\r");
     for (int size = 0; size < 6; ++size) {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         k.resize(size % 2 ? 20 : 40, size % 2 ? 70 : 120);
     }
     EXPECT_TRUE(k.wait_for("DONE\r\n> ", 60000));
+    EXPECT_GE(count_of(k.since_mark(), "\x1b[r\x1b[H\x1b[2J"), 1u);
     EXPECT_TRUE(enter_line(k, "(goto-xy)", "(0 "));
     k.send("\x1a");
     EXPECT_EQ(k.finish(), 0);

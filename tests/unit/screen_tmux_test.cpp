@@ -116,12 +116,12 @@ public:
     TmuxKorva() {
         char dir_template[] = "/tmp/korva-tmuxXXXXXX";
         dir_ = mkdtemp(dir_template);
-        std::string script = "cd '" + dir_ + "' && stty -g > before && '" KORVA_BINARY "' -w; stty -g > after; sleep 600";
+        std::string script = "cd '" + dir_ + "' && stty -g > before && '" KORVA_BINARY "' -w; stty -g > after; touch ended; sleep 600";
         run({"tmux", "-u", "-S", socket(), "new-session", "-d", "-x", "80", "-y", "24", "-e", "LANG=C.UTF-8", script}, true);
     }
     ~TmuxKorva() {
         run({"tmux", "-S", socket(), "kill-server"});
-        for (const char* name : {"before", "after", "socket"}) unlink((dir_ + "/" + name).c_str());
+        for (const char* name : {"before", "after", "ended", "socket"}) unlink((dir_ + "/" + name).c_str());
         rmdir(dir_.c_str());
     }
 
@@ -146,7 +146,7 @@ public:
         return wait_until([&] { return screen().find(text) != std::string::npos; });
     }
     bool ended() {
-        return wait_until([&] { return access((dir_ + "/after").c_str(), F_OK) == 0; });
+        return wait_until([&] { return access((dir_ + "/ended").c_str(), F_OK) == 0; });
     }
     bool settings_restored() { return !file_text(dir_ + "/before").empty() && file_text(dir_ + "/before") == file_text(dir_ + "/after"); }
 

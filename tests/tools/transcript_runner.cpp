@@ -21,6 +21,10 @@
 //                                (KORVA_SANITIZED), whose stack handling cannot
 //                                unwind so deep a stack)
 //
+// In the expected stdout and stderr, "#ADDR" stands for "#" and the
+// lower-case hexadecimal digits of a cell address, which change with every
+// collection (so also under KORVA_GC_STRESS).
+//
 // Section text is taken line by line, each line ending in a newline; blank
 // lines at the end of a section are dropped, and a section header ending in
 // " -n" drops the last newline too. Lines starting with
@@ -43,6 +47,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -264,6 +269,21 @@ Outcome run_case(const std::string& korva, const Case& c, int timeout_seconds) {
     return outcome;
 }
 
+bool is_address_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// Compares actual output with expected text in which "#ADDR" matches "#"
+// and one or more address digits.
+bool matches(std::string_view expected, std::string_view actual) {
+    static constexpr std::string_view Address = "#ADDR";
+    size_t at = expected.find(Address);
+    if (at == std::string_view::npos) return expected == actual;
+    if (actual.substr(0, at + 1) != expected.substr(0, at + 1)) return false;
+    std::string_view rest = expected.substr(at + Address.size());
+    for (size_t end = at + 1; end < actual.size() && is_address_digit(actual[end]); ++end)
+        if (matches(rest, actual.substr(end + 1))) return true;
+    return false;
+}
+
 void show_difference(const char* what, const std::string& expected, const std::string& actual) {
     std::cout << "  " << what << " expected:\n" << expected << (expected.empty() || expected.back() != '\n' ? "\n" : "")
               << "  " << what << " actual:\n" << actual << (actual.empty() || actual.back() != '\n' ? "\n" : "");
@@ -295,8 +315,8 @@ int main(int argc, char** argv) {
             }
             Outcome o = run_case(korva, c, timeout);
             bool ok = !o.timed_out && o.status == c.expected_status &&
-                      (!c.expected_stdout || *c.expected_stdout == o.out) &&
-                      (!c.expected_stderr || *c.expected_stderr == o.err);
+                      (!c.expected_stdout || matches(*c.expected_stdout, o.out)) &&
+                      (!c.expected_stderr || matches(*c.expected_stderr, o.err));
             if (ok) {
                 ++passed;
                 continue;
@@ -306,8 +326,10 @@ int main(int argc, char** argv) {
             if (o.timed_out) std::cout << "  timed out\n";
             if (o.status != c.expected_status)
                 std::cout << "  status expected " << c.expected_status << ", got " << o.status << "\n";
-            if (c.expected_stdout && *c.expected_stdout != o.out) show_difference("stdout", *c.expected_stdout, o.out);
-            if (c.expected_stderr && *c.expected_stderr != o.err) show_difference("stderr", *c.expected_stderr, o.err);
+            if (c.expected_stdout && !matches(*c.expected_stdout, o.out))
+                show_difference("stdout", *c.expected_stdout, o.out);
+            if (c.expected_stderr && !matches(*c.expected_stderr, o.err))
+                show_difference("stderr", *c.expected_stderr, o.err);
         }
     }
     std::cout << passed << " passed, " << failed << " failed, " << skipped << " skipped\n";

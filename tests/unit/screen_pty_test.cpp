@@ -154,8 +154,12 @@ TEST_F(ScreenPty, AResizedWindowGetsThePictureLaidOutAgain) {
     }
     EXPECT_TRUE(k.wait_for("DONE\r\n> ", 60000));
     EXPECT_GE(count_of(k.since_mark(), "\x1b[r\x1b[H\x1b[2J"), 1u);
+    // The row depends on how the text lines scrolled; the prompt must be
+    // there before the next key, which a busy interpreter would discard.
     EXPECT_TRUE(enter_line(k, "(goto-xy)", "(0 "));
+    EXPECT_TRUE(k.wait_for(")\r\n> "));
     k.send("\x1a");
+    EXPECT_TRUE(k.wait_for(LeavePicture));
     EXPECT_EQ(k.finish(), 0);
     EXPECT_TRUE(k.settings_restored());
 }

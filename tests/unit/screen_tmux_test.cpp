@@ -109,6 +109,9 @@ std::string file_text(const std::string& path) {
     return text.str();
 }
 
+// Keys typed while the interpreter is busy are discarded, so each line is
+// typed once the prompt before it shows.
+
 // A tmux server of its own, running korva in one 80 x 24 pane between two
 // records of the terminal's settings.
 class TmuxKorva {
@@ -177,14 +180,14 @@ TEST(ScreenTmux, ShapesShowAsColouredHalfBlocksAndTextModeBringsBackTheNormalScr
     TmuxKorva t;
     ASSERT_TRUE(t.wait_for_text(Prompt)) << t.screen();
     t.type_line("(mode 19)");
-    ASSERT_TRUE(t.wait_for_text("(80 24 319 199)"));
+    ASSERT_TRUE(t.wait_for_text("(80 24 319 199)\n>"));
     // A red bar across y 150-159, x 20-100, and a green one up x 240-249, y 10-100.
     // One form over several lines: the line editor takes 76 characters a line.
     t.type_line("(progn (color 40)");
     t.type_line("  (dotimes (i 10) (move 20 (+ 150 i) 100 (+ 150 i)))");
     t.type_line("  (color 48)");
     t.type_line("  (dotimes (i 10) (move (+ 240 i) 10 (+ 240 i) 100)) 'drawn)");
-    ASSERT_TRUE(t.wait_for_text("DRAWN"));
+    ASSERT_TRUE(t.wait_for_text("DRAWN\n>"));
     Pane pane = parse_pane(t.screen(true));
     ASSERT_GE(pane.size(), 20u);
     for (int row = 0; row < 20; ++row) {
@@ -200,7 +203,7 @@ TEST(ScreenTmux, ShapesShowAsColouredHalfBlocksAndTextModeBringsBackTheNormalScr
     EXPECT_NE(t.screen().find("DRAWN\n>\n"), std::string::npos);
 
     t.type_line("(mode 3)");
-    ASSERT_TRUE(t.wait_for_text("(80 24 -1 -1)"));
+    ASSERT_TRUE(t.wait_for_text("(80 24 -1 -1)\n>"));
     std::string text = t.screen();
     EXPECT_EQ(text.find(HalfBlock), std::string::npos);
     EXPECT_NE(text.find("KORVA version 2.1g\n> (mode 19)\n(80 24 319 199)\n> (progn (color 40)\n"), std::string::npos)
@@ -216,7 +219,7 @@ TEST(ScreenTmux, SigtermInAGraphicsModeLeavesTheNormalScreenAndTheTerminalSettin
     TmuxKorva t;
     ASSERT_TRUE(t.wait_for_text(Prompt)) << t.screen();
     t.type_line("(mode 18)");
-    ASSERT_TRUE(t.wait_for_text("(80 24 639 479)"));
+    ASSERT_TRUE(t.wait_for_text("(80 24 639 479)\n>"));
     pid_t korva = t.korva_pid();
     ASSERT_GT(korva, 0);
     kill(korva, SIGTERM);

@@ -40,8 +40,6 @@ void set_mode(int mode, int bx, int width, int height, PaletteKind palette) {
     screen_before_mode_change();
     video.chosen_mode = mode;
     video.chosen_bx = bx;
-    video.x_max = width - 1;
-    video.y_max = height - 1;
     if (width > 0) {
         video.frame.reset(width, height, palette_of(palette));
     } else {
@@ -56,7 +54,7 @@ CellRef fixnum_list(std::initializer_list<int> numbers) {
     return list;
 }
 
-bool inside_picture(int x, int y) { return x >= 0 && y >= 0 && x <= video.x_max && y <= video.y_max; }
+bool inside_picture(int x, int y) { return x >= 0 && y >= 0 && x < video.frame.width && y < video.frame.height; }
 
 // One line from the current point, which then moves to its end whether or
 // not the line could be drawn.
@@ -70,33 +68,35 @@ bool line_to(int16_t x, int16_t y) {
     return true;
 }
 
-// The remaining arguments as x y pairs, absolute or relative to the current
-// point; the result tells whether the last line was drawn.
+struct Point {
+    int16_t x, y;
+};
+
+// The next x y pair of arguments, absolute or relative to the current point.
+Point next_point(bool relative) {
+    int16_t x = low_16_bits(next_fixnum_arg());
+    int16_t y = low_16_bits(next_fixnum_arg());
+    if (!relative) return Point{x, y};
+    return Point{static_cast<int16_t>(video.point_x + x), static_cast<int16_t>(video.point_y + y)};
+}
+
+// Lines through the remaining pairs; the result tells whether the last line
+// was drawn.
 CellRef draw_through_pairs(bool relative) {
+    flush_console_buffer();
     bool drawn = false;
     while (more_args()) {
-        int16_t x = low_16_bits(next_fixnum_arg());
-        int16_t y = low_16_bits(next_fixnum_arg());
-        if (relative) {
-            x = static_cast<int16_t>(video.point_x + x);
-            y = static_cast<int16_t>(video.point_y + y);
-        }
-        drawn = line_to(x, y);
+        Point to = next_point(relative);
+        drawn = line_to(to.x, to.y);
         screen_refresh_if_due();
     }
     return drawn ? sym::t : NIL;
 }
 
 CellRef move_then_draw(bool relative) {
-    flush_console_buffer();
-    int16_t x = low_16_bits(next_fixnum_arg());
-    int16_t y = low_16_bits(next_fixnum_arg());
-    if (relative) {
-        x = static_cast<int16_t>(video.point_x + x);
-        y = static_cast<int16_t>(video.point_y + y);
-    }
-    video.point_x = x;
-    video.point_y = y;
+    Point to = next_point(relative);
+    video.point_x = to.x;
+    video.point_y = to.y;
     return draw_through_pairs(relative);
 }
 
@@ -124,7 +124,7 @@ CellRef lisp_mode() {
         set_mode(mode, 0, row->width, row->height, row->palette);
     }
     TextSize text = text_screen_size();
-    return fixnum_list({text.columns, text.rows, video.x_max, video.y_max});
+    return fixnum_list({text.columns, text.rows, video.frame.width - 1, video.frame.height - 1});
 }
 
 CellRef lisp_color() {
@@ -137,14 +137,7 @@ CellRef lisp_color() {
 CellRef lisp_move() { return move_then_draw(false); }
 CellRef lisp_moverel() { return move_then_draw(true); }
 
-CellRef lisp_draw() {
-    flush_console_buffer();
-    return draw_through_pairs(false);
-}
-
-CellRef lisp_drawrel() {
-    flush_console_buffer();
-    return draw_through_pairs(true);
-}
+CellRef lisp_draw() { return draw_through_pairs(false); }
+CellRef lisp_drawrel() { return draw_through_pairs(true); }
 
 }  // namespace korva

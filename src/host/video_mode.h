@@ -12,10 +12,9 @@ namespace korva {
 struct VideoState {
     int chosen_mode = 0;  // 0: MODE was never used
     int chosen_bx = 0;
-    int x_max = -1, y_max = -1;  // -1: no graphics
     int16_t point_x = 0, point_y = 0;
     uint8_t colour = 15;
-    Framebuffer frame;  // empty in text modes
+    Framebuffer frame;  // empty in text modes: its size - 1 is the largest pixel coordinate
 };
 extern VideoState video;
 

@@ -12,8 +12,9 @@ struct ConsoleState {
     bool stdin_redirected = false;
     bool stdout_redirected = false;
     bool is_terminal = false;  // standard error is a terminal: raw mode and CR LF
-    int column = 0;
-    int row = 0;  // counted from newlines: where the cursor is when the terminal cannot say
+    bool utf8 = false;         // that terminal speaks UTF-8: codes 128-255 travel as their glyphs
+    int column = 0;            // characters, not bytes
+    int row = 0;               // counted from newlines: where the cursor is when the terminal cannot say
 };
 extern ConsoleState console;
 
@@ -24,7 +25,8 @@ void console_init();
 void console_restore();
 // Raw mode again after console_restore (after a child program).
 void console_resume();
-// Fills the redirection flags from the handles; console_init calls it too.
+// Fills the redirection flags from the handles, and tells whether the
+// console is a terminal and speaks UTF-8; console_init calls it too.
 void detect_redirection();
 
 void console_write(int code);
@@ -32,6 +34,13 @@ int console_read();
 void console_reset_line();
 // One byte to standard error through the 256-byte buffer; a newline flushes.
 void raw_console_put(int code);
+// A character as the terminal shows it: its UTF-8 glyph on a UTF-8 terminal,
+// else the byte. No column bookkeeping, no break check.
+void console_put_glyph(int code);
+void console_beep();
+// Columns of the console terminal; 0 when the console is not a terminal (no
+// wrapping to follow).
+int console_width();
 void flush_console_buffer();
 // When set, sees every byte the console writes to the terminal.
 extern void (*console_output_tap)(const char* bytes, size_t count);

@@ -1,7 +1,6 @@
 #include "host/picture_display.h"
 
 #include <signal.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,14 +36,6 @@ constexpr size_t KeptTextBytes = 1 << 18;
 // lines over to the normal screen after a resize.
 constexpr char LeaveSequence[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 constexpr char UpperHalfBlock[] = "\xe2\x96\x80";
-
-bool locale_is_utf8() {
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return strcasestr(value, "UTF-8") || strcasestr(value, "UTF8");
-    }
-    return false;
-}
 
 void keep_console_text(const char* bytes, size_t count) {
     display.text.append(bytes, count);
@@ -182,7 +173,7 @@ uint8_t block_value(const Framebuffer& frame, int left, int right, int top, int 
 bool picture_shown() { return display.shown; }
 
 void show_picture(Framebuffer& frame) {
-    PictureLayout wanted = layout_picture(text_screen_size(), locale_is_utf8());
+    PictureLayout wanted = layout_picture(text_screen_size(), console.utf8);
     std::string out;
     if (!display.shown) {
         flush_console_buffer();

@@ -15,7 +15,11 @@
 namespace korva {
 namespace {
 
+using testing::Launch;
 using testing::PtySession;
+
+// Half blocks need a terminal that speaks UTF-8.
+const Launch Utf8{"", "", {"LANG=C.UTF-8"}};
 
 const std::string Ready = "KORVA version 2.1g\r\n> ";
 const std::string AskCursor = "\x1b[6n";
@@ -36,13 +40,9 @@ bool enter_line(PtySession& k, const std::string& line, const std::string& expec
     return k.wait_for(line + "\r\n" + expected_after_echo);
 }
 
-class ScreenPty : public ::testing::Test {
-protected:
-    void SetUp() override { setenv("LANG", "C.UTF-8", 1); }
-};
 
-TEST_F(ScreenPty, ATerminalThatNeverAnswersIsAskedOnceThenTheTrackedCursorServes) {
-    PtySession k(KORVA_BINARY, {}, "", Ready);
+TEST(ScreenPty, ATerminalThatNeverAnswersIsAskedOnceThenTheTrackedCursorServes) {
+    PtySession k(KORVA_BINARY, {}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     auto started = std::chrono::steady_clock::now();
     // Banner, then the line typed after the prompt: the cursor is on row 2.
@@ -64,8 +64,8 @@ TEST_F(ScreenPty, ATerminalThatNeverAnswersIsAskedOnceThenTheTrackedCursorServes
     EXPECT_TRUE(k.settings_restored());
 }
 
-TEST_F(ScreenPty, TheAnswerGivesThePositionAndKeysTypedMeanwhileReachTheLineEditor) {
-    PtySession k(KORVA_BINARY, {}, "", Ready);
+TEST(ScreenPty, TheAnswerGivesThePositionAndKeysTypedMeanwhileReachTheLineEditor) {
+    PtySession k(KORVA_BINARY, {}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     k.mark();
     k.send("(goto-xy)\r");
@@ -82,8 +82,8 @@ TEST_F(ScreenPty, TheAnswerGivesThePositionAndKeysTypedMeanwhileReachTheLineEdit
     EXPECT_EQ(k.finish(), 0);
 }
 
-TEST_F(ScreenPty, AGarbledAnswerCountsAsNoneAndNothingHangs) {
-    PtySession k(KORVA_BINARY, {}, "", Ready);
+TEST(ScreenPty, AGarbledAnswerCountsAsNoneAndNothingHangs) {
+    PtySession k(KORVA_BINARY, {}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     k.mark();
     k.send("(goto-xy)\r");
@@ -98,8 +98,8 @@ TEST_F(ScreenPty, AGarbledAnswerCountsAsNoneAndNothingHangs) {
     EXPECT_EQ(k.finish(), 0);
 }
 
-TEST_F(ScreenPty, APictureShowsInHalfBlocksAndTheTextComesBackWithTheNormalScreen) {
-    PtySession k(KORVA_BINARY, {}, "", Ready);
+TEST(ScreenPty, APictureShowsInHalfBlocksAndTheTextComesBackWithTheNormalScreen) {
+    PtySession k(KORVA_BINARY, {}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     k.mark();
     k.send("(mode 19)\r");
@@ -128,8 +128,8 @@ TEST_F(ScreenPty, APictureShowsInHalfBlocksAndTheTextComesBackWithTheNormalScree
     EXPECT_TRUE(k.settings_restored());
 }
 
-TEST_F(ScreenPty, AResizedWindowGetsThePictureLaidOutAgain) {
-    PtySession k(KORVA_BINARY, {}, "", Ready);
+TEST(ScreenPty, AResizedWindowGetsThePictureLaidOutAgain) {
+    PtySession k(KORVA_BINARY, {}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     k.send("(mode 18)\r");
     ASSERT_TRUE(k.wait_for("(80 24 639 479)\r\n> "));
@@ -164,8 +164,8 @@ TEST_F(ScreenPty, AResizedWindowGetsThePictureLaidOutAgain) {
     EXPECT_TRUE(k.settings_restored());
 }
 
-TEST_F(ScreenPty, AChildProgramRunsOnTheNormalScreenAndThePictureComesBack) {
-    PtySession k(KORVA_BINARY, {}, "", Ready);
+TEST(ScreenPty, AChildProgramRunsOnTheNormalScreenAndThePictureComesBack) {
+    PtySession k(KORVA_BINARY, {}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     k.send("(mode 13)\r");
     ASSERT_TRUE(k.wait_for("(80 24 319 199)\r\n> "));
@@ -180,8 +180,8 @@ TEST_F(ScreenPty, AChildProgramRunsOnTheNormalScreenAndThePictureComesBack) {
     EXPECT_TRUE(k.settings_restored());
 }
 
-TEST_F(ScreenPty, EndOfInputInAGraphicsModeLeavesThePictureAndRestoresTheTerminal) {
-    PtySession k(KORVA_BINARY, {}, "", Ready);
+TEST(ScreenPty, EndOfInputInAGraphicsModeLeavesThePictureAndRestoresTheTerminal) {
+    PtySession k(KORVA_BINARY, {}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     k.send("(mode 19)\r");
     ASSERT_TRUE(k.wait_for("(80 24 319 199)\r\n> "));
@@ -192,8 +192,8 @@ TEST_F(ScreenPty, EndOfInputInAGraphicsModeLeavesThePictureAndRestoresTheTermina
     EXPECT_TRUE(k.settings_restored());
 }
 
-TEST_F(ScreenPty, AFatalErrorInAGraphicsModeShowsItsMessageOnTheNormalScreen) {
-    PtySession k(KORVA_BINARY, {"-b"}, "", Ready);
+TEST(ScreenPty, AFatalErrorInAGraphicsModeShowsItsMessageOnTheNormalScreen) {
+    PtySession k(KORVA_BINARY, {"-b"}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     k.send("(mode 19)\r");
     ASSERT_TRUE(k.wait_for("(80 24 319 199)\r\n> "));
@@ -201,19 +201,19 @@ TEST_F(ScreenPty, AFatalErrorInAGraphicsModeShowsItsMessageOnTheNormalScreen) {
     k.send("(car 5)\r");
     ASSERT_TRUE(k.wait_for(LeavePicture));
     EXPECT_TRUE(k.wait_for("> (car 5)\r\nerror: bad argument type - 5\r\nerror: uncaught error\r\n"));
-    EXPECT_EQ(k.finish(), 0);
+    EXPECT_EQ(k.finish().kind, testing::Ending::Exited);
     EXPECT_TRUE(k.settings_restored());
 }
 
-TEST_F(ScreenPty, SigtermInAGraphicsModeLeavesThePictureAndRestoresTheTerminal) {
-    PtySession k(KORVA_BINARY, {}, "", Ready);
+TEST(ScreenPty, SigtermInAGraphicsModeLeavesThePictureAndRestoresTheTerminal) {
+    PtySession k(KORVA_BINARY, {}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     k.send("(mode 19)\r");
     ASSERT_TRUE(k.wait_for("(80 24 319 199)\r\n> "));
     k.mark();
     kill(k.pid(), SIGTERM);
     EXPECT_TRUE(k.wait_for(LeavePicture));
-    EXPECT_EQ(k.finish(), -1);
+    EXPECT_EQ(k.finish(), testing::killed_by(SIGTERM));
     EXPECT_TRUE(k.settings_restored());
 }
 

@@ -64,7 +64,7 @@ TEST(ScreenPty, ATerminalThatNeverAnswersIsAskedOnceThenTheTrackedCursorServes) 
     EXPECT_TRUE(k.settings_restored());
 }
 
-TEST(ScreenPty, TheAnswerGivesThePositionAndKeysTypedMeanwhileReachTheLineEditor) {
+TEST(ScreenPty, TheAnswerGivesThePositionAndKeysTypedMeanwhileAreKeptOrAct) {
     PtySession k(KORVA_BINARY, {}, Utf8, Ready);
     ASSERT_TRUE(k.started());
     k.mark();
@@ -78,6 +78,13 @@ TEST(ScreenPty, TheAnswerGivesThePositionAndKeysTypedMeanwhileReachTheLineEditor
     ASSERT_TRUE(k.wait_for(AskCursor));
     k.send("\x1b[9;1R");
     EXPECT_TRUE(k.wait_for("\x1b[24;80H\r\n(0 8)\r\n> "));
+    // A break key typed before the answer acts as soon as the answer is in.
+    k.mark();
+    k.send("(goto-xy)\r");
+    ASSERT_TRUE(k.wait_for(AskCursor));
+    k.send("\x03\x1b[2;2R");
+    EXPECT_TRUE(k.wait_for("[ back to top level ]\r\n> "));
+    EXPECT_EQ(k.since_mark().find("(1 1)"), std::string::npos);
     k.send("\x1a");
     EXPECT_EQ(k.finish(), 0);
 }

@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/eval.h"
+#include "core/eval_inner.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "heap/constructors.h"
@@ -186,7 +187,7 @@ void check_not_constant(CellRef symbol) {
     if (symbol != NIL && (symbol_flags(symbol) & ConstantFlag)) error_with_arg("can't assign/bind to constant", symbol);
 }
 
-CellRef init_value(CellRef init) { return init == NIL ? NIL : eval_form(init); }
+CellRef init_value(CellRef init) { return init == NIL ? NIL : eval_inner(init); }
 
 void bind_supplied(CellRef supplied_p, bool supplied) {
     if (supplied_p != NIL) bind_variable(supplied_p, supplied ? sym::t : NIL);
@@ -214,7 +215,9 @@ void bind_keywords(CellRef entries, int count, CellRef* arguments) {
             if (found < 0) found = i;
             --unmatched;
         }
-        bind_variable(symbol, found >= 0 ? arguments[found + 1] : init_value(car(cdr(cdr(entry)))));
+        CellRef value = found >= 0 ? arguments[found + 1] : init_value(car(cdr(cdr(entry))));
+        if (exit_pending()) return;
+        bind_variable(symbol, value);
         bind_supplied(supplied_p, found >= 0);
     }
     if (!check_unknown || unmatched == 0) return;
@@ -225,12 +228,16 @@ void bind_keywords(CellRef entries, int count, CellRef* arguments) {
 
 }  // namespace
 
-void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
+void bind_lambda_list_inner(CellRef closure, int n, CellRef* arguments) {
     ProtectGuard guard(closure);
     int next = 0;
     for (CellRef p = slot(closure, 2); consp(p); p = cdr(p)) {
         if (next >= n) error_no_arg("too few arguments");
         bind_variable(car(p), arguments[next++]);
+    }
+    if (slot(closure, 3) == NIL && slot(closure, 4) == NIL && slot(closure, 5) == NIL && slot(closure, 6) == NIL) {
+        if (next < n) error_no_arg("too many arguments");
+        return;
     }
     Protected entries(slot(closure, 3));
     for (; consp(entries); entries = cdr(entries)) {
@@ -239,7 +246,9 @@ void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
         check_not_constant(car(entry));
         check_not_constant(supplied_p);
         bool supplied = next < n;
-        bind_variable(car(entry), supplied ? arguments[next++] : init_value(car(cdr(entry))));
+        CellRef value = supplied ? arguments[next++] : init_value(car(cdr(entry)));
+        if (exit_pending()) return;
+        bind_variable(car(entry), value);
         bind_supplied(supplied_p, supplied);
     }
     int key_start = next, key_count = n - next;
@@ -252,32 +261,41 @@ void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
     }
     if (slot(closure, 5) != NIL) {
         bind_keywords(slot(closure, 5), key_count, arguments + key_start);
+        if (exit_pending()) return;
         next = n;
     }
     for (entries = slot(closure, 6); consp(entries); entries = cdr(entries)) {
         CellRef entry = car(entries);
-        bind_variable(car(entry), init_value(car(cdr(entry))));
+        CellRef value = init_value(car(cdr(entry)));
+        if (exit_pending()) return;
+        bind_variable(car(entry), value);
     }
     if (next < n) error_no_arg("too many arguments");
 }
 
-CellRef apply_closure(CellRef closure, int n, CellRef* arguments) {
+CellRef apply_closure_inner(CellRef closure, int n, CellRef* arguments) {
     ProtectGuard guard(closure);
     CellRef mark = DynamicBindings;  // stays reachable as the tail of the bindings
     Protected saved_lexical(LexicalEnvironment), saved_function(FunctionEnvironment);
     LexicalEnvironment = make_cons(NIL, slot(closure, 8));
     FunctionEnvironment = slot(closure, 9);
-    bind_lambda_list(closure, n, arguments);
+    bind_lambda_list_inner(closure, n, arguments);
+    if (exit_pending()) return NIL;
     CellRef result;
     CellRef name = slot(closure, 0);
     if (name == NIL) {
-        result = eval_body(slot(closure, 7));
+        result = eval_body_inner(slot(closure, 7));
+        if (exit_pending()) return NIL;
     } else {
         ContextFrame block(ReturnTarget, name);
         CellRef marker = make_cons(make_integer(block.id), name);
         set_car(LexicalEnvironment, make_cons(marker, car(LexicalEnvironment)));
         try {
-            result = eval_body(slot(closure, 7));
+            result = eval_body_inner(slot(closure, 7));
+            if (exit_pending()) {
+                if (!block.takes_exit()) return NIL;
+                result = unwind_value;
+            }
         } catch (const Unwind& u) {
             if (!block.resumes(u)) throw;
             result = unwind_value;

@@ -15,6 +15,7 @@ int32_t next_context_id = 1;
 }
 CellRef unwind_value = NIL;
 PendingExit pending_exit;
+ExitInFlight exit_in_flight;
 
 ContextFrame::ContextFrame(uint16_t kinds_, CellRef tag_)
     : kinds(kinds_),
@@ -42,6 +43,14 @@ ContextFrame::~ContextFrame() {
 
 bool ContextFrame::resumes(const Unwind& u) {
     if (u.frame != this) return false;
+    restore_state();
+    return true;
+}
+
+bool ContextFrame::takes_exit(int* code) {
+    if (exit_in_flight.target != this) return false;
+    if (code) *code = exit_in_flight.code;
+    exit_in_flight.target = nullptr;
     restore_state();
     return true;
 }
@@ -86,6 +95,22 @@ void unwind_to(ContextFrame* target, int code, CellRef value) {
     }
     unwind_value = value;
     throw Unwind{resumed, code, intercepted};
+}
+
+void start_exit(ContextFrame* target, int code, CellRef value) {
+    unwind_value = value;
+    exit_in_flight = ExitInFlight{target, code};
+}
+
+void raise_pending_exit() {
+    ExitInFlight exit = suspend_exit();
+    unwind_to(exit.target, exit.code, unwind_value);
+}
+
+ExitInFlight suspend_exit() {
+    ExitInFlight exit = exit_in_flight;
+    exit_in_flight.target = nullptr;
+    return exit;
 }
 
 void unwind_to_kind(uint16_t kinds, const char* message) {

@@ -62,6 +62,7 @@ void mark_roots() {
     for (CellRef** p = protect_stack.top; p != protect_stack.base;) mark_root(**--p);
     for (CellRef* p = arg_stack.base; p != arg_stack.top; ++p) mark_root(*p);
     for (int i = 0; i < MultipleValues.count; ++i) mark_root(MultipleValues.values[i]);
+    mark_root(unwind_value);  // an exit's value on its way back
     for (CellRef* handle : registered_roots()) mark_root(*handle);
 }
 

@@ -37,7 +37,7 @@ CellRef lookup_value(CellRef symbol) {
     return global_value(symbol);
 }
 
-CellRef symbol_value(CellRef symbol) {
+CellRef symbol_value_after_unbound(CellRef symbol) {
     for (;;) {
         CellRef value = lookup_value(symbol);
         if (!is_unbound(value)) return value;

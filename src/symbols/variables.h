@@ -3,14 +3,20 @@
 // dynamic value; lexical bindings live in the LexicalEnvironment frames.
 #pragma once
 
+#include "core/registers.h"
 #include "heap/cell.h"
 
 namespace korva {
 
 // The visible value, or the UnboundMarker.
 CellRef lookup_value(CellRef symbol);
+// The "unbound variable" retry of symbol_value.
+CellRef symbol_value_after_unbound(CellRef symbol);
 // The visible value; "unbound variable" (continuable) until there is one.
-CellRef symbol_value(CellRef symbol);
+inline CellRef symbol_value(CellRef symbol) {
+    CellRef value = lookup_value(symbol);
+    return value != UnboundMarker ? value : symbol_value_after_unbound(symbol);
+}
 // Assigns the visible binding, or the global value when there is none.
 CellRef set_value(CellRef symbol, CellRef value);
 

@@ -3,6 +3,7 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/eval_inner.h"
@@ -120,6 +121,7 @@ Section section_of(CellRef keyword) {
 
 CellRef make_closure(CellRef name, CellRef kind, CellRef lambda_list, CellRef body, CellRef lexical_env,
                      CellRef function_env) {
+    realize_deferred_markers();
     ProtectGuard guard(lambda_list, body);
     Protected closure(new_closure(name, kind, lexical_env, function_env));
     ListBuilder required, optional, keys, aux;
@@ -288,8 +290,7 @@ CellRef apply_closure_inner(CellRef closure, int n, CellRef* arguments) {
         if (exit_pending()) return NIL;
     } else {
         ContextFrame block(ReturnTarget, name);
-        CellRef marker = make_cons(make_integer(block.id), name);
-        set_car(LexicalEnvironment, make_cons(marker, car(LexicalEnvironment)));
+        DeferredMarker marker(block, name);
         try {
             result = eval_body_inner(slot(closure, 7));
             if (exit_pending()) {

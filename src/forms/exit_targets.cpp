@@ -3,6 +3,7 @@
 // enclose them in the source qualify; the marker's frame must then still be
 // active, which a closure outliving its block can no longer find.
 #include "core/context.h"
+#include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/registers.h"
 #include "forms/exits.h"
@@ -15,6 +16,7 @@ namespace {
 // Entries of binding frames; a method frame (object . class) holds none.
 template <typename Match>
 int32_t find_marker_id(Match match) {
+    realize_deferred_markers();
     for (CellRef env = LexicalEnvironment; consp(env); env = cdr(env)) {
         CellRef frame = car(env);
         if (!consp(frame) || type_byte(car(frame)) == Object) continue;

@@ -7,6 +7,7 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/deferred_marker.h"
 #include "core/eval.h"
 #include "core/eval_inner.h"
 #include "core/protect_stack.h"
@@ -54,8 +55,8 @@ CellRef run_in_block(CellRef name, Body body) {
     Protected result;
     {
         ContextFrame block(ReturnTarget, name);
+        DeferredMarker marker(block, name);
         try {
-            push_lexical_entry(make_cons(make_integer(block.id), name));
             result = body();
             if (exit_pending()) {
                 if (!block.takes_exit()) return NIL;

@@ -1,5 +1,6 @@
 #include "core/arg_fetch.h"
 #include "core/context.h"
+#include "core/deferred_marker.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "forms/exits.h"
@@ -7,24 +8,6 @@
 #include "heap/vector_space.h"
 
 namespace korva {
-
-namespace {
-
-CellRef collect_tags(FormSpan statements) {
-    Protected tags;
-    for (int i = statements.count - 1; i >= 0; --i)
-        if (!consp(statements.at[i])) tags = make_cons(statements.at[i], tags);
-    return tags;
-}
-
-void push_tagbody_marker(int32_t id, FormSpan statements) {
-    Protected tags(collect_tags(statements));
-    Protected marker(make_cons(tags, NIL));
-    marker = make_cons(make_integer(id), marker);
-    push_lexical_entry(marker);
-}
-
-}  // namespace
 
 // A GO lands here as an exit in flight (or, from outside the evaluator, as
 // an exception) carrying the position of its tag among the statements.
@@ -35,7 +18,7 @@ CellRef run_tagbody() {
     {
         // A GO finds the statements through the cursor this frame saves.
         ContextFrame target(GoTarget, NIL);
-        push_tagbody_marker(target.id, statements);
+        DeferredMarker marker(target, statements.at, statements.count);
         int resume_at = 0;
         for (;;) {
             try {

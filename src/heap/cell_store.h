@@ -55,8 +55,8 @@ inline CellRef new_cell(CellType type) {
     heap.free_list = cdr(c);
     heap.free_cells -= 1;
     cell_types[c] = type;
-    store_u32(c, payload::Car, NIL);
-    store_u32(c, payload::Cdr, NIL);
+    set_car(c, NIL);
+    set_cdr(c, NIL);
     return c;
 }
 int cell_segment_count();

@@ -20,7 +20,7 @@ CellRef make_cons_slowly(CellRef head, CellRef tail) {
 
 CellRef make_boxed_integer(int32_t n) {
     CellRef c = new_cell(Fixnum);
-    store_u32(c, 0, static_cast<uint32_t>(n));
+    store_half(c, 0, static_cast<uint32_t>(n));
     return c;
 }
 

@@ -275,24 +275,51 @@ void bind_lambda_list_inner(CellRef closure, int n, CellRef* arguments) {
     if (next < n) error_no_arg("too many arguments");
 }
 
+namespace {
+
+// The commonest lambda list: required parameters only.
+void bind_required(CellRef parameters, int n, CellRef* arguments) {
+    int next = 0;
+    for (CellRef p = parameters; consp(p); p = cdr(p)) {
+        if (next >= n) error_no_arg("too few arguments");
+        CellRef symbol = car(p);
+        if (symbol_flags(symbol) != 0) {
+            bind_variable(symbol, arguments[next++]);
+            continue;
+        }
+        CellRef pair = make_cons(symbol, arguments[next++]);
+        set_car(LexicalEnvironment, make_cons(pair, car(LexicalEnvironment)));
+    }
+    if (next < n) error_no_arg("too many arguments");
+}
+
+}  // namespace
+
 CellRef apply_closure_inner(CellRef closure, int n, CellRef* arguments) {
     ProtectGuard guard(closure);
     CellRef mark = DynamicBindings;  // stays reachable as the tail of the bindings
     Protected saved_lexical(LexicalEnvironment), saved_function(FunctionEnvironment);
-    LexicalEnvironment = make_cons(NIL, slot(closure, 8));
-    FunctionEnvironment = slot(closure, 9);
-    bind_lambda_list_inner(closure, n, arguments);
-    if (exit_pending()) return NIL;
+    // Slots are read before anything allocates: the block may move then.
+    const CellRef* slots = slots_of(closure);
+    CellRef name = slots[0], parameters = slots[2], body = slots[7];
+    bool required_only = (slots[3] | slots[4] | slots[5] | slots[6]) == NIL;
+    FunctionEnvironment = slots[9];
+    LexicalEnvironment = make_cons(NIL, slots[8]);
+    if (required_only) {
+        bind_required(parameters, n, arguments);
+    } else {
+        bind_lambda_list_inner(closure, n, arguments);
+        if (exit_pending()) return NIL;
+    }
     CellRef result;
-    CellRef name = slot(closure, 0);
     if (name == NIL) {
-        result = eval_body_inner(slot(closure, 7));
+        result = eval_body_inner(body);
         if (exit_pending()) return NIL;
     } else {
         ContextFrame block(ReturnTarget, name);
         DeferredMarker marker(block, name);
         try {
-            result = eval_body_inner(slot(closure, 7));
+            result = eval_body_inner(body);
             if (exit_pending()) {
                 if (!block.takes_exit()) return NIL;
                 result = unwind_value;

@@ -10,36 +10,10 @@
 namespace korva {
 
 ContextFrame* innermost_context = nullptr;
-namespace {
 int32_t next_context_id = 1;
-}
 CellRef unwind_value = NIL;
 PendingExit pending_exit;
 ExitInFlight exit_in_flight;
-
-ContextFrame::ContextFrame(uint16_t kinds_, CellRef tag_)
-    : kinds(kinds_),
-      tag(tag_),
-      link(innermost_context),
-      saved_cursor(arg_cursor),
-      saved_remaining(args_remaining),
-      saved_protect_top_(protect_stack.top),
-      saved_arg_frame_(arg_stack.frame),
-      saved_arg_top_(arg_stack.top),
-      saved_lexical_(LexicalEnvironment),
-      saved_function_(FunctionEnvironment),
-      saved_dynamic_(DynamicBindings),
-      linked_(true) {
-    id = next_context_id;
-    next_context_id = next_context_id == INT32_MAX ? 1 : next_context_id + 1;
-    protect(&tag);
-    innermost_context = this;
-}
-
-ContextFrame::~ContextFrame() {
-    if (linked_) innermost_context = link;
-    protect_stack.top = saved_protect_top_;
-}
 
 bool ContextFrame::resumes(const Unwind& u) {
     if (u.frame != this) return false;

@@ -15,6 +15,9 @@
 
 #include <cstdint>
 
+#include "core/arg_stack.h"
+#include "core/protect_stack.h"
+#include "core/registers.h"
 #include "heap/cell.h"
 
 namespace korva {
@@ -32,6 +35,9 @@ enum ContextKind : uint16_t {
 };
 
 class ContextFrame;
+extern ContextFrame* innermost_context;
+// Frame identities are serial numbers, never reused while a marker can hold one.
+extern int32_t next_context_id;
 
 // The exception of every non-local exit. The value travels in unwind_value.
 struct Unwind {
@@ -47,8 +53,29 @@ struct ProgramExit {
 
 class ContextFrame {
 public:
-    ContextFrame(uint16_t kinds, CellRef tag);
-    ~ContextFrame();
+    // Inline: every named closure call makes one.
+    ContextFrame(uint16_t kinds_, CellRef tag_)
+        : kinds(kinds_),
+          tag(tag_),
+          link(innermost_context),
+          saved_cursor(arg_cursor),
+          saved_remaining(args_remaining),
+          id(next_context_id),
+          saved_protect_top_(protect_stack.top),
+          saved_arg_frame_(arg_stack.frame),
+          saved_arg_top_(arg_stack.top),
+          saved_lexical_(LexicalEnvironment),
+          saved_function_(FunctionEnvironment),
+          saved_dynamic_(DynamicBindings),
+          linked_(true) {
+        next_context_id = next_context_id == INT32_MAX ? 1 : next_context_id + 1;
+        protect(&tag);
+        innermost_context = this;
+    }
+    ~ContextFrame() {
+        if (linked_) innermost_context = link;
+        protect_stack.top = saved_protect_top_;
+    }
     ContextFrame(const ContextFrame&) = delete;
     ContextFrame& operator=(const ContextFrame&) = delete;
 
@@ -82,7 +109,6 @@ private:
     bool linked_;
 };
 
-extern ContextFrame* innermost_context;
 extern CellRef unwind_value;
 
 // The exit an interceptor stopped, to be continued after its cleanup.

@@ -57,8 +57,19 @@ CellRef call_subr_form(CellRef function, CellRef arguments, CellRef trace_name) 
     return result;
 }
 
+inline int push_forms(CellRef function, CellRef list) {
+    CellRef* base = open_frame(function);
+    int n = 0;
+    for (CellRef p = list; consp(p); p = cdr(p)) {
+        push_arg(car(p));
+        ++n;
+    }
+    close_frame(base, n);
+    return n;
+}
+
 CellRef call_fsubr_form(CellRef function, CellRef arguments) {
-    int n = push_quoted_args(function, arguments);
+    int n = push_forms(function, arguments);
     CellRef result = call_builtin(function, n);
     if (exit_pending()) return NIL;
     pop_arg_frame();
@@ -121,6 +132,8 @@ CellRef eval_atom(CellRef form) {
     return set_one_value(form);
 }
 
+// The common calls (a named built-in, special form or function, no hook, no
+// tracing) are dispatched here; call_form takes every other case.
 CellRef eval_cons_inner(CellRef form) {
     check_native_stack();
     CellRef op = car(form);
@@ -128,6 +141,15 @@ CellRef eval_cons_inner(CellRef form) {
     if (op == NIL) bad_function(NIL);
     CellRef function = FunctionEnvironment == NIL ? slot(op, 1) : lookup_function(op);
     if (function == UnboundMarker || slot(sym::tracelist, 0) != NIL) return call_named_slowly(form, op);
+    switch (type_byte(function)) {
+        case FSubr: return call_fsubr_form(function, cdr(form));
+        case Subr:
+            if (applyhook_set()) break;
+            return call_subr_form(function, cdr(form), NIL);
+        case Closure:
+            if (slot(function, 1) != sym::lambda || applyhook_set()) break;
+            return call_closure_form(function, cdr(form), NIL);
+    }
     return call_form(form, function, NIL);
 }
 
@@ -145,16 +167,7 @@ int push_evaluated_args_inner(CellRef function, CellRef forms) {
     return n;
 }
 
-int push_quoted_args(CellRef function, CellRef list) {
-    CellRef* base = open_frame(function);
-    int n = 0;
-    for (CellRef p = list; consp(p); p = cdr(p)) {
-        push_arg(car(p));
-        ++n;
-    }
-    close_frame(base, n);
-    return n;
-}
+int push_quoted_args(CellRef function, CellRef list) { return push_forms(function, list); }
 
 CellRef apply_frame_inner(int n) {
     CellRef* base = arg_stack.frame;

@@ -227,7 +227,9 @@ TEST_F(HeapTest, CollectionLeavesEnoughFreeToPayForIt) {
     for (int i = 0; i < 3000; ++i) list = make_cons(NIL, list);
     collect_or_expand();
     EXPECT_GE(heap.free_cells * 4, heap.total_cells);
-    if (!gc_stress) EXPECT_GE(heap.free_cells, MinimumFreeCells);
+    if (!gc_stress) {
+        EXPECT_GE(heap.free_cells, MinimumFreeCells);
+    }
 }
 
 TEST_F(HeapTest, SymbolsStartUnboundWithTheirName) {

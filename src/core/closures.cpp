@@ -9,6 +9,7 @@
 #include "core/eval_inner.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
+#include "core/watched_values.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "symbols/package.h"
@@ -169,7 +170,7 @@ void bind_special(CellRef symbol, CellRef value) {
     ProtectGuard guard(symbol, value);
     CellRef saved = make_cons(symbol, slot(symbol, 0));
     DynamicBindings = make_cons(saved, DynamicBindings);
-    set_slot(symbol, 0, value);
+    set_global_value(symbol, value);
 }
 
 void bind_variable(CellRef symbol, CellRef value) {

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/watched_values.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"
 
@@ -51,7 +52,7 @@ void ContextFrame::restore_state() {
 void undo_dynamic_bindings(CellRef until) {
     while (DynamicBindings != until && DynamicBindings != NIL) {
         CellRef binding = car(DynamicBindings);
-        set_slot(car(binding), 0, cdr(binding));
+        set_global_value(car(binding), cdr(binding));
         DynamicBindings = cdr(DynamicBindings);
     }
 }

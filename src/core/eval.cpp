@@ -21,9 +21,15 @@ void (*poll_break_keys)() = nullptr;
 
 void bad_function(CellRef function) { error_with_arg("bad function", function); }
 
+void poll_break_keys_now() {
+    break_countdown = 1000;
+    refresh_watched_values();
+    if (poll_break_keys) poll_break_keys();
+}
+
 namespace {
 
-inline bool applyhook_set() { return slot(sym::applyhook, 0) != NIL; }
+inline bool applyhook_set() { return (watched_values & ApplyHookSet) != 0; }
 
 bool traced(CellRef symbol) {
     for (CellRef p = slot(sym::tracelist, 0); consp(p); p = cdr(p))
@@ -140,7 +146,7 @@ CellRef eval_cons_inner(CellRef form) {
     if (type_byte(op) != Symbol) return call_form(form, op, NIL);
     if (op == NIL) bad_function(NIL);
     CellRef function = FunctionEnvironment == NIL ? slot(op, 1) : lookup_function(op);
-    if (function == UnboundMarker || slot(sym::tracelist, 0) != NIL) return call_named_slowly(form, op);
+    if (function == UnboundMarker || (watched_values & TraceListSet)) return call_named_slowly(form, op);
     switch (type_byte(function)) {
         case FSubr: return call_fsubr_form(function, cdr(form));
         case Subr:

@@ -11,6 +11,7 @@
 #include "core/eval.h"
 #include "core/eval_hooks.h"
 #include "core/system_symbols.h"
+#include "core/watched_values.h"
 #include "heap/vector_space.h"
 
 namespace korva {
@@ -26,7 +27,7 @@ void bind_lambda_list_inner(CellRef closure, int n, CellRef* arguments);
 int push_evaluated_args_inner(CellRef function, CellRef forms);
 CellRef eval_body_inner(CellRef forms);
 
-inline bool evalhook_set() { return slot(sym::evalhook, 0) != NIL; }
+inline bool evalhook_set() { return (watched_values & EvalHookSet) != 0; }
 
 inline CellRef eval_unhooked_inner(CellRef form) { return consp(form) ? eval_cons_inner(form) : eval_atom(form); }
 

@@ -13,6 +13,7 @@
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/watched_values.h"
 #include "heap/cell_store.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"
@@ -190,6 +191,7 @@ void collect_garbage() {
     sweep_cells();
     cell_types[NIL] &= static_cast<uint8_t>(~MarkBit);
     heap.collections += 1;
+    refresh_watched_values();
     if (collector_observers.collection_finished) collector_observers.collection_finished();
     heap.collection_time_ms += run_time_ms() - started;
 }

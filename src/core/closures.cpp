@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/eval_inner.h"
+#include "core/list_builder.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "core/watched_values.h"
@@ -31,25 +32,6 @@ CellRef parameter_name(CellRef x) {
     if (x == NIL || type_byte(x) != Symbol) bad_formals();
     return x;
 }
-
-// Appends to a list kept in a protected head/tail pair.
-class ListBuilder {
-public:
-    ListBuilder() : guard_(head_, tail_) {}
-    void add(CellRef item) {
-        CellRef cell = make_cons(item, NIL);
-        if (head_ == NIL)
-            head_ = cell;
-        else
-            set_cdr(tail_, cell);
-        tail_ = cell;
-    }
-    CellRef list() const { return head_; }
-
-private:
-    CellRef head_ = NIL, tail_ = NIL;
-    ProtectGuard guard_;
-};
 
 // (symbol init supplied-p) from a symbol or a list of up to three parts;
 // parts after the third are ignored.
@@ -297,7 +279,11 @@ void bind_required(CellRef parameters, int n, CellRef* arguments) {
 }  // namespace
 
 CellRef apply_closure_inner(CellRef closure, int n, CellRef* arguments) {
-    ProtectGuard guard(closure);
+    return run_closure_inner(closure, n, arguments, slot(closure, 8));
+}
+
+CellRef run_closure_inner(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
+    ProtectGuard guard(closure, outer_environment);
     CellRef mark = DynamicBindings;  // stays reachable as the tail of the bindings
     Protected saved_lexical(LexicalEnvironment), saved_function(FunctionEnvironment);
     // Slots are read before anything allocates: the block may move then.
@@ -305,7 +291,7 @@ CellRef apply_closure_inner(CellRef closure, int n, CellRef* arguments) {
     CellRef name = slots[0], parameters = slots[2], body = slots[7];
     bool required_only = (slots[3] | slots[4] | slots[5] | slots[6]) == NIL;
     FunctionEnvironment = slots[9];
-    LexicalEnvironment = make_cons(NIL, slots[8]);
+    LexicalEnvironment = make_cons(NIL, outer_environment);
     if (required_only) {
         bind_required(parameters, n, arguments);
     } else {

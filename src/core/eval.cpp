@@ -230,6 +230,10 @@ CellRef apply_closure(CellRef closure, int n, CellRef* arguments) {
     return raising_exit(apply_closure_inner(closure, n, arguments));
 }
 
+CellRef run_closure(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
+    return raising_exit(run_closure_inner(closure, n, arguments, outer_environment));
+}
+
 void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
     bind_lambda_list_inner(closure, n, arguments);
     if (exit_pending()) raise_pending_exit();

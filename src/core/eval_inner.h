@@ -20,6 +20,7 @@ CellRef eval_cons_inner(CellRef form);
 CellRef eval_atom(CellRef form);
 CellRef apply_frame_inner(int n);
 CellRef apply_closure_inner(CellRef closure, int n, CellRef* arguments);
+CellRef run_closure_inner(CellRef closure, int n, CellRef* arguments, CellRef outer_environment);
 // Binds the lambda list; init forms may leave an exit in flight.
 void bind_lambda_list_inner(CellRef closure, int n, CellRef* arguments);
 // The values of the forms pushed in a new ArgFrame; -1 when an exit is in

@@ -18,9 +18,32 @@ namespace korva {
 
 PrintLimits print_limits{32767, 32767};
 
+std::string address_text(std::string_view label, CellRef x) {
+    char address[16];
+    std::snprintf(address, sizeof address, "%lx", static_cast<unsigned long>(x));
+    return "#<" + std::string(label) + ": #" + address + ">";
+}
+
 namespace {
 
 constexpr int Unlimited = 32767;
+
+// A measurement that only needs to know whether the flat size reaches a
+// bound stops printing to NIL there; 0 means no bound.
+int measure_cap = 0;
+
+class MeasureCap {
+public:
+    explicit MeasureCap(int cap) : saved_(measure_cap) { measure_cap = cap; }
+    ~MeasureCap() { measure_cap = saved_; }
+    MeasureCap(const MeasureCap&) = delete;
+    MeasureCap& operator=(const MeasureCap&) = delete;
+
+private:
+    int saved_;
+};
+
+bool measure_done(CellRef stream) { return stream == NIL && measure_cap > 0 && outside::output_count() >= measure_cap; }
 
 int limit_from(CellRef symbol) {
     CellRef v = rsym::value_of(symbol);
@@ -37,11 +60,6 @@ std::string user_format(CellRef symbol) {
     return "";
 }
 
-std::string address_text(const char* label, CellRef x) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "#<%s: #%lx>", label, static_cast<unsigned long>(x));
-    return buffer;
-}
 
 void print_char_escaped(CellRef stream, int code) {
     std::string out = "#\\";
@@ -123,6 +141,7 @@ void print_list(CellRef stream, CellRef list, bool escape) {
             break;
         }
         print_item(stream, car(rest), escape);
+        if (measure_done(stream)) break;
         rest = cdr(rest);
         if (consp(rest)) {
             write_text(stream, " ");
@@ -153,6 +172,7 @@ void print_vector(CellRef stream, CellRef vector, bool escape) {
             break;
         }
         print_item(stream, slot(vector, i), escape);
+        if (measure_done(stream)) break;
         if (i + 1 < n) write_text(stream, " ");
     }
     write_text(stream, ")");
@@ -226,7 +246,10 @@ void write_text(CellRef stream, std::string_view text) {
     // the limits of the print in progress.
     PrintLimits saved = print_limits;
     ProtectGuard g(stream);
-    for (char c : text) outside::put_char(stream, static_cast<unsigned char>(c));
+    for (char c : text) {
+        if (measure_done(stream)) break;
+        outside::put_char(stream, static_cast<unsigned char>(c));
+    }
     print_limits = saved;
 }
 
@@ -234,12 +257,7 @@ void terpri(CellRef stream) { outside::put_char(stream, '\n'); }
 
 int stream_column(CellRef stream) {
     if (stream == NIL) return 0;
-    if (type_byte(stream) == UnnamedStream) {
-        int column = 0;
-        for (CellRef p = car(stream); consp(p); p = cdr(p))
-            column = character_code(car(p)) == '\n' ? 0 : column + 1;
-        return column;
-    }
+    if (type_byte(stream) == UnnamedStream) return outside::queue_column(stream);
     if (type_byte(stream) == FileStream) {
         int slot_index = static_cast<int16_t>(load_u16(stream, payload::FileSlot));
         if (slot_index == 2) return outside::console_column();
@@ -317,6 +335,7 @@ void print_symbol_name(CellRef stream, std::string_view name, bool escape) {
 
 void print_item(CellRef stream, CellRef x_arg, bool escape) {
     check_native_stack();
+    if (measure_done(stream)) return;
     Protected x(x_arg);
     ProtectGuard g(stream);
     switch (type_byte(x)) {
@@ -361,15 +380,28 @@ std::string print_to_string(CellRef object, bool escape) {
     Protected keep(object);
     Protected stream(new_unnamed_stream());
     print_object(stream, object, escape);
-    std::string text;
-    for (int c = outside::get_char(stream); c >= 0; c = outside::get_char(stream)) text += static_cast<char>(c);
-    return text;
+    return outside::take_queue_text(stream);
+}
+
+void reset_print_limits() {
+    print_limits.remaining_level = limit_from(rsym::print_level);
+    print_limits.length_limit = limit_from(rsym::print_length);
 }
 
 void print_object(CellRef stream, CellRef object, bool escape) {
-    print_limits.remaining_level = limit_from(rsym::print_level);
-    print_limits.length_limit = limit_from(rsym::print_length);
+    // A print started while a measurement runs (a :PRIN1 method, a
+    // structure's slots) is measured in full.
+    MeasureCap uncapped(0);
+    reset_print_limits();
     print_item(stream, object, escape);
+}
+
+int flat_size(CellRef object, bool escape, int cap) {
+    outside::reset_output_count();
+    MeasureCap capped(cap);
+    reset_print_limits();
+    print_item(NIL, object, escape);
+    return outside::output_count();
 }
 
 }  // namespace korva

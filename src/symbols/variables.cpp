@@ -4,7 +4,7 @@
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "core/watched_values.h"
-#include "symbols/instance_variables.h"
+#include "objects/instance_variables.h"
 #include "symbols/symbol.h"
 
 namespace korva {

@@ -5,7 +5,7 @@
 
 #include "core/registers.h"
 #include "heap/cell.h"
-#include "symbols/instance_variables.h"
+#include "objects/instance_variables.h"
 #include "symbols/symbol.h"
 
 namespace korva {

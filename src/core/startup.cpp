@@ -141,7 +141,7 @@ int scan_switches(const std::vector<std::string>& arguments, StartupOptions& opt
         char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(arg.size() > 1 ? arg[1] : '\0')));
         std::string rest = arg.size() > 2 ? arg.substr(2) : "";
         switch (letter) {
-            case '?': write_stderr(HelpText); return 1;
+            case '?': write_stderr(HelpText); return ExitUsage;
             case 't':
                 options.has_transcript = true;
                 options.transcript = rest;
@@ -152,7 +152,7 @@ int scan_switches(const std::vector<std::string>& arguments, StartupOptions& opt
             default:
                 write_stderr("Bad switch: " + arg + "\n");
                 write_stderr(HelpText);
-                return 1;
+                return ExitUsage;
         }
     }
     return -1;

@@ -3,6 +3,7 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
@@ -126,6 +127,7 @@ CellRef make_closure(CellRef name, CellRef kind, CellRef lambda_list, CellRef bo
     CellRef rest_symbol = NIL;
     Section section = Required;
     Protected p(lambda_list);
+    counted_length(lambda_list);
     for (; consp(p); p = cdr(p)) {
         CellRef element = car(p);
         if (is_lambda_keyword(element)) {

@@ -1,6 +1,7 @@
 #include "core/eval.h"
 
 #include "core/arg_stack.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval_hooks.h"
 #include "core/native_stack.h"
@@ -23,11 +24,7 @@ namespace {
 
 inline bool hook_set(CellRef hook_symbol) { return slot(hook_symbol, 0) != NIL; }
 
-bool traced(CellRef symbol) {
-    for (CellRef p = slot(sym::tracelist, 0); consp(p); p = cdr(p))
-        if (car(p) == symbol) return true;
-    return false;
-}
+bool traced(CellRef symbol) { return memq(symbol, slot(sym::tracelist, 0)); }
 
 // Calls a SUBR or FSUBR on the innermost frame's n arguments.
 CellRef call_builtin(CellRef function, int n) {

@@ -7,6 +7,7 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/initial_system.h"
@@ -84,6 +85,7 @@ void set_command_line(const StartupOptions& options) {
 
 void run_startup_functions() {
     Protected functions(slot(sym::startup_functions, 0));
+    counted_length(functions);
     for (; consp(functions); functions = cdr(functions)) {
         CellRef* base = open_frame(car(functions));
         close_frame(base, 0);

@@ -1,6 +1,7 @@
 #include "forms/definitions.h"
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
@@ -66,10 +67,8 @@ CellRef lisp_defvar() {
 CellRef lisp_trace() {
     while (more_args()) {
         CellRef symbol = next_symbol_arg();
-        bool present = false;
-        for (CellRef p = slot(sym::tracelist, 0); consp(p); p = cdr(p))
-            if (car(p) == symbol) present = true;
-        if (!present) set_slot(sym::tracelist, 0, make_cons(symbol, slot(sym::tracelist, 0)));
+        CellRef traced = slot(sym::tracelist, 0);
+        if (!memq(symbol, traced)) set_slot(sym::tracelist, 0, make_cons(symbol, traced));
     }
     return slot(sym::tracelist, 0);
 }
@@ -83,7 +82,9 @@ void unlink_first(CellRef symbol) {
         set_slot(sym::tracelist, 0, cdr(list));
         return;
     }
+    ConsCount walk;
     for (CellRef p = list; consp(cdr(p)); p = cdr(p)) {
+        walk.step();
         if (car(cdr(p)) == symbol) {
             set_cdr(p, cdr(cdr(p)));
             return;

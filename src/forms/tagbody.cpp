@@ -58,8 +58,8 @@ private:
         if (type_byte(f) != FSubr) return nullptr;
         int n = 0;
         CellRef p = cdr(form);
-        for (; consp(p); p = cdr(p)) ++n;
-        if (p != NIL || n < min || n > max) return nullptr;
+        for (; consp(p) && n <= max; p = cdr(p)) ++n;  // a circular form stops at max
+        if (n < min || n > max || p != NIL) return nullptr;
         return handler_of(f);
     }
 

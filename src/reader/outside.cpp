@@ -24,7 +24,7 @@ int get_char(CellRef stream) { return korva::get_char(stream); }
 void unget_char(CellRef stream, int code) { korva::unget_char(stream, code); }
 int peek_char(CellRef stream) { return korva::peek_char(stream); }
 void put_char(CellRef stream, int code) { korva::put_char(stream, code); }
-int output_count() { return output_counter; }
+long output_count() { return output_counter; }
 void reset_output_count() { output_counter = 0; }
 int console_column() { return console.column; }
 std::string file_slot_name(int slot) { return slot_name(slot); }

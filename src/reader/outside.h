@@ -14,7 +14,7 @@ int get_char(CellRef stream);
 void unget_char(CellRef stream, int code);
 int peek_char(CellRef stream);
 void put_char(CellRef stream, int code);
-int output_count();
+long output_count();
 void reset_output_count();
 int console_column();
 // The name recorded for an open-file slot.

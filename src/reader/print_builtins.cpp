@@ -1,4 +1,6 @@
 // PRINT, PRIN1, PRINC, TERPRI, FRESH-LINE, FLATSIZE and FLATC.
+#include <cstdint>
+
 #include "core/arg_fetch.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
@@ -30,7 +32,10 @@ CellRef measured(bool escape) {
     check_no_more_args();
     outside::reset_output_count();
     print_object(NIL, object, escape);
-    return make_integer(outside::output_count());
+    long count = outside::output_count();
+    // Beyond the FIXNUM range a count becomes a float, like every integer.
+    if (count > INT32_MAX) return make_flonum(static_cast<double>(count));
+    return make_integer(static_cast<int32_t>(count));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/eval.h"
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -317,6 +318,9 @@ void print_symbol_name(CellRef stream, std::string_view name, bool escape) {
 
 void print_item(CellRef stream, CellRef x_arg, bool escape) {
     check_native_stack();
+    // A structure circular through cars and cdrs prints for ever; printing
+    // to NIL or a string never meets the console's break check.
+    tick_break_countdown();
     Protected x(x_arg);
     ProtectGuard g(stream);
     switch (type_byte(x)) {

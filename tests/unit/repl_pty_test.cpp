@@ -80,6 +80,28 @@ TEST(ReplPty, CtrlCInterruptsARunningLoop) {
     EXPECT_EQ(k.finish(), 0);
 }
 
+// A structure circular through both cars and cdrs prints for ever; measured
+// with FLATSIZE nothing reaches the console, and Ctrl-C must still stop it.
+TEST(ReplPty, CtrlCStopsAnEndlessPrintToNil) {
+    PtySession k(KORVA_BINARY, {}, "", "KORVA version 2.1g\r\n> ");
+    ASSERT_TRUE(k.started());
+    k.send("(setq c (list 1 2))\r");
+    ASSERT_TRUE(k.wait_for("(1 2)\r\n> "));
+    k.mark();
+    k.send("(null (rplaca c c))\r");
+    ASSERT_TRUE(k.wait_for("NIL\r\n> "));
+    k.mark();
+    k.send("(null (rplacd (cdr c) c))\r");
+    ASSERT_TRUE(k.wait_for("NIL\r\n> "));
+    k.send("(flatsize c)\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    k.mark();
+    k.send("\x03");
+    EXPECT_TRUE(k.wait_for("[ back to top level ]\r\n> "));
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+}
+
 // Lisp sees the stack in units of StackScale bytes: the status line's Sdepth
 // is what is left of the stack at the prompt, in those units.
 TEST(ReplPty, StatusLineShowsTheStackLeftInLispUnits) {

@@ -15,6 +15,10 @@
 //   --- stderr                  (optional: unchecked when absent)
 //   KORVA version 2.1g
 //   --- status: 0               (optional: 0 when absent)
+//   --- cell numbers hidden     (optional: "#<Subr-CAR: #1f>" is compared as
+//                                "#<Subr-CAR>"; cell numbers depend on the
+//                                order of allocation, which KORVA_GC_STRESS
+//                                changes)
 //   --- deep                    (optional: a recursion hundreds of thousands of
 //                                calls deep; skipped under KORVA_GC_STRESS, where
 //                                it would take hours, and in sanitizer builds
@@ -32,6 +36,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +63,7 @@ struct Case {
     std::optional<std::string> expected_stderr;
     int expected_status = 0;
     bool deep = false;
+    bool hide_cell_numbers = false;
 };
 
 struct Outcome {
@@ -140,6 +146,8 @@ std::vector<Case> parse(const std::string& path) {
                 section = &c.files.back().second;
             } else if (header == "deep") {
                 c.deep = true;
+            } else if (header == "cell numbers hidden") {
+                c.hide_cell_numbers = true;
             } else if (header == "stdin") {
                 section = &c.stdin_text;
             } else if (header == "stdout") {
@@ -264,6 +272,23 @@ Outcome run_case(const std::string& korva, const Case& c, int timeout_seconds) {
     return outcome;
 }
 
+// Drops the ": #1f" of every "#<... : #1f>".
+std::string without_cell_numbers(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, ": #") == 0) {
+            size_t end = i + 3;
+            while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
+            if (end > i + 3 && end < text.size() && text[end] == '>') {
+                i = end - 1;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 void show_difference(const char* what, const std::string& expected, const std::string& actual) {
     std::cout << "  " << what << " expected:\n" << expected << (expected.empty() || expected.back() != '\n' ? "\n" : "")
               << "  " << what << " actual:\n" << actual << (actual.empty() || actual.back() != '\n' ? "\n" : "");
@@ -294,6 +319,10 @@ int main(int argc, char** argv) {
                 continue;
             }
             Outcome o = run_case(korva, c, timeout);
+            if (c.hide_cell_numbers) {
+                o.out = without_cell_numbers(o.out);
+                o.err = without_cell_numbers(o.err);
+            }
             bool ok = !o.timed_out && o.status == c.expected_status &&
                       (!c.expected_stdout || *c.expected_stdout == o.out) &&
                       (!c.expected_stderr || *c.expected_stderr == o.err);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "core/arg_stack.h"
 #include "core/context.h"
@@ -44,8 +45,21 @@ void write_stderr(const std::string& text) {
 
 struct InterpreterRun {
     StartupOptions options;
+    size_t stack_bytes = InterpreterStackBytes;
     int status = 0;
 };
+
+// KORVA_STACK_MIB (2 to 4096) sets the interpreter's stack. The tests use it
+// to overflow a small stack on purpose: the sanitizers cannot follow an
+// exception out of a stack deeper than 64 MiB.
+size_t interpreter_stack_bytes() {
+    const char* text = std::getenv("KORVA_STACK_MIB");
+    if (!text) return InterpreterStackBytes;
+    char* end = nullptr;
+    long mib = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || mib < 2 || mib > 4096) return InterpreterStackBytes;
+    return static_cast<size_t>(mib) << 20;
+}
 
 // Runs one start-up step under the top-level frame: an exit that reaches the
 // frame abandons the step, and start-up goes on with the next one.
@@ -125,7 +139,7 @@ void start_interpreter(StartupOptions& options) {
 
 void* interpreter_thread(void* argument) {
     auto* run = static_cast<InterpreterRun*>(argument);
-    record_stack_reference(InterpreterStackBytes - (size_t{1} << 20));
+    record_stack_reference(run->stack_bytes - (size_t{1} << 20));
     try {
         start_interpreter(run->options);
     } catch (const ProgramExit& exit) {
@@ -168,7 +182,8 @@ int run_program(int argc, char** argv) {
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, InterpreterStackBytes);
+    run.stack_bytes = interpreter_stack_bytes();
+    pthread_attr_setstacksize(&attributes, run.stack_bytes);
     pthread_t thread;
     if (pthread_create(&thread, &attributes, interpreter_thread, &run) != 0) {
         // No large stack to be had: run on this one with its own budget.

@@ -21,9 +21,13 @@
 //                                changes)
 //   --- deep                    (optional: a recursion hundreds of thousands of
 //                                calls deep; skipped under KORVA_GC_STRESS, where
-//                                it would take hours, and in sanitizer builds
-//                                (KORVA_SANITIZED), whose stack handling cannot
-//                                unwind so deep a stack)
+//                                it would take hours)
+//   --- overflow                (optional: the case overflows the interpreter's
+//                                stack on purpose; in sanitizer builds
+//                                (KORVA_SANITIZED) it runs on a 32 MiB stack
+//                                (KORVA_STACK_MIB), since the sanitizers cannot
+//                                follow an exception out of a stack deeper than
+//                                64 MiB)
 //
 // Section text is taken line by line, each line ending in a newline; blank
 // lines at the end of a section are dropped, and a section header ending in
@@ -63,6 +67,7 @@ struct Case {
     std::optional<std::string> expected_stderr;
     int expected_status = 0;
     bool deep = false;
+    bool overflow = false;
     bool hide_cell_numbers = false;
 };
 
@@ -146,6 +151,8 @@ std::vector<Case> parse(const std::string& path) {
                 section = &c.files.back().second;
             } else if (header == "deep") {
                 c.deep = true;
+            } else if (header == "overflow") {
+                c.overflow = true;
             } else if (header == "cell numbers hidden") {
                 c.hide_cell_numbers = true;
             } else if (header == "stdin") {
@@ -310,14 +317,16 @@ int main(int argc, char** argv) {
     std::string korva = resolved;  // cases run in their own working directory
     std::free(resolved);
     int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
-    bool skip_deep = std::getenv("KORVA_GC_STRESS") != nullptr || std::getenv("KORVA_SANITIZED") != nullptr;
+    bool skip_deep = std::getenv("KORVA_GC_STRESS") != nullptr;
+    bool small_stack_for_overflow = std::getenv("KORVA_SANITIZED") != nullptr;
     int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
-        for (const Case& c : parse(argv[f])) {
+        for (Case& c : parse(argv[f])) {
             if (skip_deep && c.deep) {
                 ++skipped;
                 continue;
             }
+            if (small_stack_for_overflow && c.overflow) c.env.push_back("KORVA_STACK_MIB=32");
             Outcome o = run_case(korva, c, timeout);
             if (c.hide_cell_numbers) {
                 o.out = without_cell_numbers(o.out);

@@ -26,13 +26,13 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {nullptr, SubrKind, not_implemented},  // 8 placeholder
     {nullptr, SubrKind, not_implemented},  // 9 placeholder
     // 10-16: methods of CLASS and OBJECT
-    {nullptr, SubrKind, not_implemented},  // 10 CLASS :NEW
-    {nullptr, SubrKind, not_implemented},  // 11 CLASS :ISNEW
-    {nullptr, SubrKind, not_implemented},  // 12 CLASS :ANSWER
-    {nullptr, SubrKind, not_implemented},  // 13 OBJECT :ISNEW
-    {nullptr, SubrKind, not_implemented},  // 14 OBJECT :CLASS
-    {nullptr, SubrKind, not_implemented},  // 15 OBJECT :SHOW
-    {nullptr, SubrKind, not_implemented},  // 16 OBJECT :PRIN1
+    {nullptr, SubrKind, class_new},  // 10 CLASS :NEW
+    {nullptr, SubrKind, class_isnew},  // 11 CLASS :ISNEW
+    {nullptr, SubrKind, class_answer},  // 12 CLASS :ANSWER
+    {nullptr, SubrKind, object_isnew},  // 13 OBJECT :ISNEW
+    {nullptr, SubrKind, object_class_of},  // 14 OBJECT :CLASS
+    {nullptr, SubrKind, object_show},  // 15 OBJECT :SHOW
+    {nullptr, SubrKind, object_prin1},  // 16 OBJECT :PRIN1
     {"EVAL", SubrValues, lisp_eval},  // 17
     {"APPLY", SubrValues, lisp_apply},  // 18
     {"FUNCALL", SubrValues, lisp_funcall},  // 19
@@ -175,12 +175,12 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"MIN", SubrKind, lisp_min},  // 156
     {"MAX", SubrKind, lisp_max},  // 157
     {"ABS", SubrKind, lisp_abs},  // 158
-    {"SIN", SubrKind, not_implemented},  // 159
-    {"COS", SubrKind, not_implemented},  // 160
-    {"TAN", SubrKind, not_implemented},  // 161
-    {"EXPT", SubrKind, not_implemented},  // 162
-    {"EXP", SubrKind, not_implemented},  // 163
-    {"SQRT", SubrKind, not_implemented},  // 164
+    {"SIN", SubrKind, lisp_sin},  // 159
+    {"COS", SubrKind, lisp_cos},  // 160
+    {"TAN", SubrKind, lisp_tan},  // 161
+    {"EXPT", SubrKind, lisp_expt},  // 162
+    {"EXP", SubrKind, lisp_exp},  // 163
+    {"SQRT", SubrKind, lisp_sqrt},  // 164
     {"RANDOM", SubrKind, lisp_random},  // 165
     {"LOGAND", SubrKind, lisp_logand},  // 166
     {"LOGIOR", SubrKind, lisp_logior},  // 167
@@ -234,7 +234,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"LABELS", FSubrValues, lisp_labels},  // 215
     {"MACROLET", FSubrValues, lisp_macrolet},  // 216
     {"UNWIND-PROTECT", FSubrValues, lisp_unwind_protect},  // 217
-    {"PPRINT", SubrValues, not_implemented},  // 218
+    {"PPRINT", SubrValues, lisp_pprint},  // 218
     {"STRING<", SubrKind, lisp_string_less_cs},  // 219
     {"STRING<=", SubrKind, lisp_string_not_greater_cs},  // 220
     {"STRING=", SubrKind, lisp_string_equal_cs},  // 221
@@ -267,8 +267,8 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"LOOP", FSubrValues, lisp_loop},  // 248
     {"SYMBOL-FUNCTION", SubrKind, lisp_symbol_function},  // 249
     {"FBOUNDP", SubrKind, lisp_fboundp},  // 250
-    {"SEND", SubrValues, not_implemented},  // 251
-    {"SEND-SUPER", SubrValues, not_implemented},  // 252
+    {"SEND", SubrValues, lisp_send},  // 251
+    {"SEND-SUPER", SubrValues, lisp_send_super},  // 252
     {"PROGV", FSubrValues, lisp_progv},  // 253
     {"CHARACTERP", SubrKind, lisp_characterp},  // 254
     {"CHAR-INT", SubrKind, lisp_char_int},  // 255
@@ -344,15 +344,15 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"OUTPUT-STREAM-P", SubrKind, lisp_output_stream_p},  // 325
     {"TRUENAME", SubrKind, not_implemented},  // 326
     {"DELETE-FILE", SubrKind, not_implemented},  // 327
-    {"DEFSTRUCT", FSubrKind, not_implemented},  // 328
-    {"%STRUCT-TYPE-P", SubrKind, not_implemented},  // 329
-    {"%MAKE-STRUCT", SubrKind, not_implemented},  // 330
-    {"%COPY-STRUCT", SubrKind, not_implemented},  // 331
-    {"%STRUCT-REF", SubrKind, not_implemented},  // 332
-    {"%STRUCT-SET", SubrKind, not_implemented},  // 333
-    {"ASIN", SubrKind, not_implemented},  // 334
-    {"ACOS", SubrKind, not_implemented},  // 335
-    {"ATAN", SubrKind, not_implemented},  // 336
+    {"DEFSTRUCT", FSubrKind, lisp_defstruct},  // 328
+    {"%STRUCT-TYPE-P", SubrKind, lisp_struct_type_p},  // 329
+    {"%MAKE-STRUCT", SubrKind, lisp_make_struct},  // 330
+    {"%COPY-STRUCT", SubrKind, lisp_copy_struct},  // 331
+    {"%STRUCT-REF", SubrKind, lisp_struct_ref},  // 332
+    {"%STRUCT-SET", SubrKind, lisp_struct_set},  // 333
+    {"ASIN", SubrKind, lisp_asin},  // 334
+    {"ACOS", SubrKind, lisp_acos},  // 335
+    {"ATAN", SubrKind, lisp_atan},  // 336
     {"APPLYHOOK", SubrValues, lisp_applyhook},  // 337
     {"NREVERSE", SubrKind, not_implemented},  // 338
     {"BUTLAST", SubrKind, lisp_butlast},  // 339
@@ -375,11 +375,11 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"CONJUGATE", SubrKind, lisp_conjugate},  // 356
     {"REALPART", SubrKind, lisp_realpart},  // 357
     {"IMAGPART", SubrKind, lisp_imagpart},  // 358
-    {"LOG", SubrKind, not_implemented},  // 359
+    {"LOG", SubrKind, lisp_log},  // 359
     {"FLOOR", SubrValues, lisp_floor},  // 360
     {"CEILING", SubrValues, lisp_ceiling},  // 361
     {"ROUND", SubrValues, lisp_round},  // 362
-    {"PHASE", SubrKind, not_implemented},  // 363
+    {"PHASE", SubrKind, lisp_phase},  // 363
     {"LCM", SubrKind, lisp_lcm},  // 364
     {"MOD", SubrKind, lisp_mod},  // 365
     {"RATIONALP", SubrKind, lisp_rationalp},  // 366

@@ -11,13 +11,13 @@
 
 namespace korva {
 
-namespace {
-
 CellRef output_stream_arg() {
     CellRef stream = more_args() ? next_stream_arg(true) : slot(sym::standard_output, 0);
     check_no_more_args();
     return stream;
 }
+
+namespace {
 
 CellRef print_with(bool escape, bool newline) {
     Protected object(next_arg());
@@ -28,11 +28,9 @@ CellRef print_with(bool escape, bool newline) {
 }
 
 CellRef measured(bool escape) {
-    Protected object(next_arg());
+    CellRef object = next_arg();
     check_no_more_args();
-    outside::reset_output_count();
-    print_object(NIL, object, escape);
-    long count = outside::output_count();
+    long count = flat_size(object, escape);
     // Beyond the FIXNUM range a count becomes a float, like every integer.
     if (count > INT32_MAX) return make_flonum(static_cast<double>(count));
     return make_integer(static_cast<int32_t>(count));

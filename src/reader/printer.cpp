@@ -19,9 +19,32 @@ namespace korva {
 
 PrintLimits print_limits{32767, 32767};
 
+std::string address_text(std::string_view label, CellRef x) {
+    char address[16];
+    std::snprintf(address, sizeof address, "%lx", static_cast<unsigned long>(x));
+    return "#<" + std::string(label) + ": #" + address + ">";
+}
+
 namespace {
 
 constexpr int Unlimited = 32767;
+
+// A measurement that only needs to know whether the flat size reaches a
+// bound stops printing to NIL there; 0 means no bound.
+int measure_cap = 0;
+
+class MeasureCap {
+public:
+    explicit MeasureCap(int cap) : saved_(measure_cap) { measure_cap = cap; }
+    ~MeasureCap() { measure_cap = saved_; }
+    MeasureCap(const MeasureCap&) = delete;
+    MeasureCap& operator=(const MeasureCap&) = delete;
+
+private:
+    int saved_;
+};
+
+bool measure_done(CellRef stream) { return stream == NIL && measure_cap > 0 && outside::output_count() >= measure_cap; }
 
 int limit_from(CellRef symbol) {
     CellRef v = rsym::value_of(symbol);
@@ -38,11 +61,6 @@ std::string user_format(CellRef symbol) {
     return "";
 }
 
-std::string address_text(const char* label, CellRef x) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "#<%s: #%lx>", label, static_cast<unsigned long>(x));
-    return buffer;
-}
 
 void print_char_escaped(CellRef stream, int code) {
     std::string out = "#\\";
@@ -124,6 +142,7 @@ void print_list(CellRef stream, CellRef list, bool escape) {
             break;
         }
         print_item(stream, car(rest), escape);
+        if (measure_done(stream)) break;
         rest = cdr(rest);
         if (consp(rest)) {
             write_text(stream, " ");
@@ -154,6 +173,7 @@ void print_vector(CellRef stream, CellRef vector, bool escape) {
             break;
         }
         print_item(stream, slot(vector, i), escape);
+        if (measure_done(stream)) break;
         if (i + 1 < n) write_text(stream, " ");
     }
     write_text(stream, ")");
@@ -227,7 +247,10 @@ void write_text(CellRef stream, std::string_view text) {
     // the limits of the print in progress.
     PrintLimits saved = print_limits;
     ProtectGuard g(stream);
-    for (char c : text) outside::put_char(stream, static_cast<unsigned char>(c));
+    for (char c : text) {
+        if (measure_done(stream)) break;
+        outside::put_char(stream, static_cast<unsigned char>(c));
+    }
     print_limits = saved;
 }
 
@@ -321,6 +344,7 @@ void print_item(CellRef stream, CellRef x_arg, bool escape) {
     // A structure circular through cars and cdrs prints for ever; printing
     // to NIL or a string never meets the console's break check.
     tick_break_countdown();
+    if (measure_done(stream)) return;
     Protected x(x_arg);
     ProtectGuard g(stream);
     switch (type_byte(x)) {
@@ -370,10 +394,25 @@ std::string print_to_string(CellRef object, bool escape) {
     return text;
 }
 
-void print_object(CellRef stream, CellRef object, bool escape) {
+void reset_print_limits() {
     print_limits.remaining_level = limit_from(rsym::print_level);
     print_limits.length_limit = limit_from(rsym::print_length);
+}
+
+void print_object(CellRef stream, CellRef object, bool escape) {
+    // A print started while a measurement runs (a :PRIN1 method, a
+    // structure's slots) is measured in full.
+    MeasureCap uncapped(0);
+    reset_print_limits();
     print_item(stream, object, escape);
+}
+
+long flat_size(CellRef object, bool escape, int cap) {
+    outside::reset_output_count();
+    MeasureCap capped(cap);
+    reset_print_limits();
+    print_item(NIL, object, escape);
+    return outside::output_count();
 }
 
 }  // namespace korva

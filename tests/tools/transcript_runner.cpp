@@ -15,10 +15,6 @@
 //   --- stderr                  (optional: unchecked when absent)
 //   KORVA version 2.1g
 //   --- status: 0               (optional: 0 when absent)
-//   --- cell numbers hidden     (optional: "#<Subr-CAR: #1f>" is compared as
-//                                "#<Subr-CAR>"; cell numbers depend on the
-//                                order of allocation, which KORVA_GC_STRESS
-//                                changes)
 //   --- deep                    (optional: a recursion hundreds of thousands of
 //                                calls deep; skipped under KORVA_GC_STRESS, where
 //                                it would take hours)
@@ -28,6 +24,10 @@
 //                                (KORVA_STACK_MIB), since the sanitizers cannot
 //                                follow an exception out of a stack deeper than
 //                                64 MiB)
+//
+// In the expected stdout and stderr, "#ADDR" stands for "#" and the
+// lower-case hexadecimal digits of a cell address, which change with every
+// collection (so also under KORVA_GC_STRESS).
 //
 // Section text is taken line by line, each line ending in a newline; blank
 // lines at the end of a section are dropped, and a section header ending in
@@ -40,7 +40,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +51,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -68,7 +68,6 @@ struct Case {
     int expected_status = 0;
     bool deep = false;
     bool overflow = false;
-    bool hide_cell_numbers = false;
 };
 
 struct Outcome {
@@ -153,8 +152,6 @@ std::vector<Case> parse(const std::string& path) {
                 c.deep = true;
             } else if (header == "overflow") {
                 c.overflow = true;
-            } else if (header == "cell numbers hidden") {
-                c.hide_cell_numbers = true;
             } else if (header == "stdin") {
                 section = &c.stdin_text;
             } else if (header == "stdout") {
@@ -279,21 +276,19 @@ Outcome run_case(const std::string& korva, const Case& c, int timeout_seconds) {
     return outcome;
 }
 
-// Drops the ": #1f" of every "#<... : #1f>".
-std::string without_cell_numbers(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 3, ": #") == 0) {
-            size_t end = i + 3;
-            while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
-            if (end > i + 3 && end < text.size() && text[end] == '>') {
-                i = end - 1;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
+bool is_address_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// Compares actual output with expected text in which "#ADDR" matches "#"
+// and one or more address digits.
+bool matches(std::string_view expected, std::string_view actual) {
+    static constexpr std::string_view Address = "#ADDR";
+    size_t at = expected.find(Address);
+    if (at == std::string_view::npos) return expected == actual;
+    if (actual.substr(0, at + 1) != expected.substr(0, at + 1)) return false;
+    std::string_view rest = expected.substr(at + Address.size());
+    for (size_t end = at + 1; end < actual.size() && is_address_digit(actual[end]); ++end)
+        if (matches(rest, actual.substr(end + 1))) return true;
+    return false;
 }
 
 void show_difference(const char* what, const std::string& expected, const std::string& actual) {
@@ -328,13 +323,9 @@ int main(int argc, char** argv) {
             }
             if (small_stack_for_overflow && c.overflow) c.env.push_back("KORVA_STACK_MIB=32");
             Outcome o = run_case(korva, c, timeout);
-            if (c.hide_cell_numbers) {
-                o.out = without_cell_numbers(o.out);
-                o.err = without_cell_numbers(o.err);
-            }
             bool ok = !o.timed_out && o.status == c.expected_status &&
-                      (!c.expected_stdout || *c.expected_stdout == o.out) &&
-                      (!c.expected_stderr || *c.expected_stderr == o.err);
+                      (!c.expected_stdout || matches(*c.expected_stdout, o.out)) &&
+                      (!c.expected_stderr || matches(*c.expected_stderr, o.err));
             if (ok) {
                 ++passed;
                 continue;
@@ -344,8 +335,10 @@ int main(int argc, char** argv) {
             if (o.timed_out) std::cout << "  timed out\n";
             if (o.status != c.expected_status)
                 std::cout << "  status expected " << c.expected_status << ", got " << o.status << "\n";
-            if (c.expected_stdout && *c.expected_stdout != o.out) show_difference("stdout", *c.expected_stdout, o.out);
-            if (c.expected_stderr && *c.expected_stderr != o.err) show_difference("stderr", *c.expected_stderr, o.err);
+            if (c.expected_stdout && !matches(*c.expected_stdout, o.out))
+                show_difference("stdout", *c.expected_stdout, o.out);
+            if (c.expected_stderr && !matches(*c.expected_stderr, o.err))
+                show_difference("stderr", *c.expected_stderr, o.err);
         }
     }
     std::cout << passed << " passed, " << failed << " failed, " << skipped << " skipped\n";

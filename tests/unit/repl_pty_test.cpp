@@ -82,6 +82,8 @@ TEST(ReplPty, CtrlCInterruptsARunningLoop) {
 
 // A structure circular through both cars and cdrs prints for ever; measured
 // with FLATSIZE nothing reaches the console, and Ctrl-C must still stop it.
+// (The print level keeps the recursion shallow enough for the sanitizers to
+// follow the unwinding.)
 TEST(ReplPty, CtrlCStopsAnEndlessPrintToNil) {
     PtySession k(KORVA_BINARY, {}, "", "KORVA version 2.1g\r\n> ");
     ASSERT_TRUE(k.started());
@@ -93,7 +95,7 @@ TEST(ReplPty, CtrlCStopsAnEndlessPrintToNil) {
     k.mark();
     k.send("(null (rplacd (cdr c) c))\r");
     ASSERT_TRUE(k.wait_for("NIL\r\n> "));
-    k.send("(flatsize c)\r");
+    k.send("(let ((*print-level* 50)) (flatsize c))\r");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     k.mark();
     k.send("\x03");
@@ -136,15 +138,16 @@ TEST(ReplPty, ContinuingFromTheLowStackWarningUsesTheFullStack) {
     k.mark();
     k.send("(defun down (n) (if (= n 0) 'bottom (down (1- n))))\r");
     ASSERT_TRUE(k.wait_for("DOWN\r\n> "));
-    k.mark();
-    k.send("(setq *breakenable* t)\r");
-    ASSERT_TRUE(k.wait_for("T\r\n> "));
+    // STACK-LEFT may meet the warning inside its ERRSET: no break loop yet.
     k.mark();
     k.send("(set-stack-mark (- (stack-left) 1000))\r");
     ASSERT_TRUE(k.wait_for("512\r\n> "));
     k.mark();
     k.send("(top-level)\r");  // a return to the top level arms the warning again
     ASSERT_TRUE(k.wait_for("[ back to top level ]\r\n> "));
+    k.mark();
+    k.send("(setq *breakenable* t)\r");
+    ASSERT_TRUE(k.wait_for("T\r\n> "));
     k.mark();
     k.send("(down 600)\r");
     EXPECT_TRUE(k.wait_for("error: system stack is low, bytes left - "));

@@ -29,11 +29,27 @@ private:
 // The number of conses of a list, by a counted walk. A loop that allocates at
 // every element walks its list this way first, so that a cycle is reported
 // before the heap fills up with what the loop built.
-long counted_length(CellRef list);
+inline long counted_length(CellRef list) {
+    ConsCount walk;
+    for (CellRef p = list; consp(p); p = cdr(p)) walk.step();
+    return walk.count();
+}
 
 // Whether the item is an element of the list (by identity). A paired walk: a
 // circular list ends the search quietly, so that a hook consulted by the
 // evaluator at every call cannot lock the session.
-bool memq(CellRef item, CellRef list);
+inline bool memq(CellRef item, CellRef list) {
+    CellRef slow = list;
+    for (CellRef fast = list; consp(fast);) {
+        if (car(fast) == item) return true;
+        fast = cdr(fast);
+        if (!consp(fast)) return false;
+        if (car(fast) == item) return true;
+        fast = cdr(fast);
+        slow = cdr(slow);
+        if (fast == slow) return false;
+    }
+    return false;
+}
 
 }  // namespace korva

@@ -24,6 +24,12 @@
 //                                (KORVA_STACK_MIB), since the sanitizers cannot
 //                                follow an exception out of a stack deeper than
 //                                64 MiB)
+//   --- large                   (optional: tens of thousands of allocations on
+//                                a large heap; skipped under KORVA_GC_STRESS,
+//                                where each of them collects that heap)
+//
+// The case's working directory, wherever it appears in what korva printed
+// (a full path of a file, say), is shown as $DIR.
 //
 // In the expected stdout and stderr, "#ADDR" stands for "#" and the
 // lower-case hexadecimal digits of a cell address, which change with every
@@ -68,6 +74,7 @@ struct Case {
     int expected_status = 0;
     bool deep = false;
     bool overflow = false;
+    bool large = false;
 };
 
 struct Outcome {
@@ -152,6 +159,8 @@ std::vector<Case> parse(const std::string& path) {
                 c.deep = true;
             } else if (header == "overflow") {
                 c.overflow = true;
+            } else if (header == "large") {
+                c.large = true;
             } else if (header == "stdin") {
                 section = &c.stdin_text;
             } else if (header == "stdout") {
@@ -180,6 +189,11 @@ std::string make_work_directory() {
         std::exit(2);
     }
     return dir;
+}
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }
 
 void remove_tree(const std::string& dir) {
@@ -272,6 +286,11 @@ Outcome run_case(const std::string& korva, const Case& c, int timeout_seconds) {
         outcome.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
         outcome.status = 128 + WTERMSIG(wstatus);
+    if (char* real = realpath(dir.c_str(), nullptr)) {
+        replace_all(outcome.out, real, "$DIR");
+        replace_all(outcome.err, real, "$DIR");
+        std::free(real);
+    }
     remove_tree(dir);
     return outcome;
 }
@@ -312,12 +331,12 @@ int main(int argc, char** argv) {
     std::string korva = resolved;  // cases run in their own working directory
     std::free(resolved);
     int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
-    bool skip_deep = std::getenv("KORVA_GC_STRESS") != nullptr;
+    bool stress = std::getenv("KORVA_GC_STRESS") != nullptr;
     bool small_stack_for_overflow = std::getenv("KORVA_SANITIZED") != nullptr;
     int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
         for (Case& c : parse(argv[f])) {
-            if (skip_deep && c.deep) {
+            if (stress && (c.deep || c.large)) {
                 ++skipped;
                 continue;
             }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "heap/cell.h"
 
@@ -66,6 +67,25 @@ public:
     CellRef value;
 
 private:
+    CellRef** saved_;
+};
+
+// A native array of n CellRefs (NIL at first), each protected for the
+// array's lifetime.
+class ProtectedArray {
+public:
+    explicit ProtectedArray(size_t n) : cells_(n, NIL), saved_(protect_stack.top) {
+        for (CellRef& cell : cells_) protect(&cell);
+    }
+    ~ProtectedArray() { protect_stack.top = saved_; }
+    ProtectedArray(const ProtectedArray&) = delete;
+    ProtectedArray& operator=(const ProtectedArray&) = delete;
+    CellRef& operator[](size_t i) { return cells_[i]; }
+    CellRef operator[](size_t i) const { return cells_[i]; }
+    size_t size() const { return cells_.size(); }
+
+private:
+    std::vector<CellRef> cells_;  // never resized: the entries point into it
     CellRef** saved_;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/arg_fetch.h"
+#include "core/equality.h"
 #include "heap/cell.h"
 
 namespace korva {
@@ -11,16 +12,31 @@ struct ListTest {
     CellRef test = NIL;
     bool is_test = true;
     CellRef key = NIL;
+    // The EQL test without a key compares natively, with no Lisp call.
+    bool native_eql = false;
+
+    // :TEST or :TEST-NOT, then (after whatever the caller reads between)
+    // :KEY. The functions stay reachable: they are arguments in the caller's
+    // ArgFrame, or the global definition of EQL.
+    void take_test() { take_test_arg(&test, &is_test); }
+    void take_key() {
+        key = take_key_arg();
+        native_eql = key == NIL && is_eql_function(test);
+    }
 
     // (test item (key element)) agrees with the is-test flag.
-    bool matches(CellRef item, CellRef element) const { return test_two(item, element, test, key) == is_test; }
+    bool matches(CellRef item, CellRef element) const {
+        if (native_eql) return eql(item, element) == is_test;
+        return test_two(item, element, test, key) == is_test;
+    }
     // The same with the key applied to both.
-    bool matches_both(CellRef x, CellRef y) const { return test_two_keyed(x, y, test, key) == is_test; }
+    bool matches_both(CellRef x, CellRef y) const {
+        if (native_eql) return eql(x, y) == is_test;
+        return test_two_keyed(x, y, test, key) == is_test;
+    }
 };
 
-// Takes the keywords after the fixed arguments and ends the fetching. The
-// functions stay reachable: they are arguments in the caller's ArgFrame, or
-// the global definition of EQL.
+// Takes the keywords after the fixed arguments and ends the fetching.
 ListTest take_list_test();
 // x when the key is NIL, else (key x).
 CellRef apply_key(CellRef key, CellRef x);

@@ -8,21 +8,13 @@
 #include "heap/constructors.h"
 #include "lists/list_builtins.h"
 #include "lists/list_test.h"
+#include "lists/sequence.h"
 
 namespace korva {
 
 namespace {
 
 enum class MapResult { First, Collect, Join };
-
-void link_at_end(Protected& head, Protected& tail, CellRef list) {
-    if (head == NIL) {
-        head = list;
-    } else {
-        set_cdr(tail, list);
-    }
-    tail = list;
-}
 
 CellRef map_lists(bool pass_tails, MapResult result_kind) {
     CellRef function = next_arg();
@@ -37,7 +29,7 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
             last = cell;
         }
     }
-    Protected head, tail;
+    ListCollector results;
     long steps = 0, limit = heap_cell_limit();
     for (;;) {
         count_cons(steps, limit);
@@ -47,7 +39,7 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
             CellRef list = car(c);
             if (!consp(list)) {
                 arg_stack.top = base;  // the frame was never closed
-                return result_kind == MapResult::First ? first : head.value;
+                return result_kind == MapResult::First ? first : results.list();
             }
             push_arg(pass_tails ? list : car(list));
             set_car(c, cdr(list));
@@ -55,17 +47,10 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
         close_frame(base, n);
         CellRef value = apply_frame(n);
         if (result_kind == MapResult::Collect) {
-            link_at_end(head, tail, make_cons(value, NIL));
+            results.add(value);
         } else if (result_kind == MapResult::Join && value != NIL) {
             if (!consp(value)) error_with_arg("non-list to concatenate", value);
-            link_at_end(head, tail, value);
-            CellRef end = value;
-            long count = 0;
-            while (consp(cdr(end))) {
-                count_cons(count, limit);
-                end = cdr(end);
-            }
-            tail = end;
+            results.link(value, limit);
         }
     }
 }

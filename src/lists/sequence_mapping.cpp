@@ -2,6 +2,7 @@
 // on the elements of sequences.
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "core/arg_fetch.h"
 #include "core/arg_stack.h"
@@ -26,7 +27,9 @@ public:
         if (args_remaining < minimum) error_no_arg("too few arguments");
         RemainingArgs args = take_remaining_args();
         count_ = args.count;
+        is_list_.resize(count_);
         for (int a = args.count - 1; a >= 0; --a) {
+            is_list_[a] = listp(args.first[a]);
             steps_ = std::min(steps_, sequence_length(args.first[a]));
             cursors_ = make_cons(args.first[a], cursors_);
         }
@@ -34,27 +37,31 @@ public:
 
     int steps() const { return steps_; }
 
-    // Applies the function to element i of every sequence. A list that a
-    // called function cut short gives NIL for its missing elements.
-    CellRef call(CellRef function, int i) {
+    // Applies the function to element i of every sequence, or returns false
+    // without a call when a called function has cut one of the lists short.
+    bool call(CellRef function, int i, CellRef& value) {
+        int k = 0;
+        for (CellRef c = cursors_; consp(c); c = cdr(c), ++k)
+            if (is_list_[k] && !consp(car(c))) return false;
         CellRef* base = open_frame(function);
-        for (CellRef c = cursors_; consp(c); c = cdr(c)) {
+        k = 0;
+        for (CellRef c = cursors_; consp(c); c = cdr(c), ++k) {
             CellRef sequence = car(c);
-            if (!listp(sequence)) {
-                push_arg(vector_element(sequence, i));
-            } else if (consp(sequence)) {
+            if (is_list_[k]) {
                 push_arg(car(sequence));
                 set_car(c, cdr(sequence));
             } else {
-                push_arg(NIL);
+                push_arg(vector_element(sequence, i));
             }
         }
         close_frame(base, count_);
-        return apply_frame(count_);
+        value = apply_frame(count_);
+        return true;
     }
 
 private:
     Protected cursors_;  // one cons per sequence: the list's tail, or the string or array
+    std::vector<bool> is_list_;
     int count_ = 0;
     int steps_ = INT_MAX;
 };
@@ -72,10 +79,8 @@ CellRef test_in_step(bool while_true, bool negated) {
     StepWalk walk(1);
     // Each value is either the result or replaced by the next call's.
     CellRef value = while_true ? sym::t : NIL;
-    for (int i = 0; i < walk.steps(); ++i) {
-        value = walk.call(predicate, i);
+    for (int i = 0; i < walk.steps() && walk.call(predicate, i, value); ++i)
         if ((value != NIL) != while_true) break;
-    }
     if (negated) return value == NIL ? sym::t : NIL;
     return value;
 }
@@ -97,14 +102,16 @@ CellRef lisp_map() {
     if (type == ResultType::String || type == ResultType::Array)
         result = new_vector_like(type == ResultType::String ? String : Array, n);
     ListCollector list;
-    for (int i = 0; i < n; ++i) {
-        CellRef value = walk.call(function, i);
+    int i = 0;
+    for (CellRef value; i < n && walk.call(function, i, value); ++i) {
         if (type == ResultType::List)
             list.add(value);
         else if (type != ResultType::None)
             store_mapped(result, i, value);
     }
-    return type == ResultType::List ? list.list() : result.value;
+    if (type == ResultType::List) return list.list();
+    // A list cut short by the function ends the result there.
+    return i < n && result != NIL ? copy_range(result, 0, i) : result.value;
 }
 
 CellRef lisp_map_into() {
@@ -114,8 +121,8 @@ CellRef lisp_map_into() {
     StepWalk walk(0);
     int n = std::min(walk.steps(), sequence_length(target));
     Protected place(target);  // a list's cons that receives the next value
-    for (int i = 0; i < n; ++i) {
-        CellRef value = walk.call(function, i);
+    CellRef value;
+    for (int i = 0; i < n && walk.call(function, i, value); ++i) {
         if (!listp(target)) {
             store_mapped(target, i, value);
         } else {

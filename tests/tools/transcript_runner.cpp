@@ -20,6 +20,10 @@
 //                                it would take hours, and in sanitizer builds
 //                                (KORVA_SANITIZED), whose stack handling cannot
 //                                unwind so deep a stack)
+//   --- large                   (optional: builds tens of thousands of cells;
+//                                skipped under KORVA_GC_STRESS, where a
+//                                collection at every allocation would take
+//                                minutes)
 //
 // Section text is taken line by line, each line ending in a newline; blank
 // lines at the end of a section are dropped, and a section header ending in
@@ -58,6 +62,7 @@ struct Case {
     std::optional<std::string> expected_stderr;
     int expected_status = 0;
     bool deep = false;
+    bool large = false;
 };
 
 struct Outcome {
@@ -140,6 +145,8 @@ std::vector<Case> parse(const std::string& path) {
                 section = &c.files.back().second;
             } else if (header == "deep") {
                 c.deep = true;
+            } else if (header == "large") {
+                c.large = true;
             } else if (header == "stdin") {
                 section = &c.stdin_text;
             } else if (header == "stdout") {
@@ -284,12 +291,13 @@ int main(int argc, char** argv) {
     }
     std::string korva = resolved;  // cases run in their own working directory
     std::free(resolved);
-    int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
-    bool skip_deep = std::getenv("KORVA_GC_STRESS") != nullptr || std::getenv("KORVA_SANITIZED") != nullptr;
+    bool stress = std::getenv("KORVA_GC_STRESS") != nullptr;
+    int timeout = stress ? 600 : 60;
+    bool skip_deep = stress || std::getenv("KORVA_SANITIZED") != nullptr;
     int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
         for (const Case& c : parse(argv[f])) {
-            if (skip_deep && c.deep) {
+            if ((skip_deep && c.deep) || (stress && c.large)) {
                 ++skipped;
                 continue;
             }

@@ -27,12 +27,20 @@ struct MatchArgs {
     CellRef sequence;  // an argument too
     int length;
     Bounds bounds;
+    // A list given to a function that changes nothing, with an item and no
+    // keywords: the default test runs no Lisp, so instead of a walk of its
+    // own, the length is counted by the walk that matches (length and range
+    // end are the limit until then).
+    bool counted_by_walk = false;
 
     bool in_range(int i) const { return i >= bounds.start && i < bounds.end; }
+    // For a list counted by the walk: "too long to process" unless the
+    // elements from `index` on, starting at `tail`, stay within the limit.
+    void check_rest(CellRef tail, int index) const;
 };
 
 // Item (or predicate) and sequence, then :TEST or :TEST-NOT, :START and :END,
-// :KEY, and no other keys.
-MatchArgs take_match_args(MatchBy by);
+// :KEY, and no other keys. A destructive function counts a list first.
+MatchArgs take_match_args(MatchBy by, bool destructive);
 
 }  // namespace korva

@@ -1,5 +1,8 @@
 #include "lists/hash_table.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "core/arg_fetch.h"
 #include "core/equality.h"
 #include "core/errors.h"
@@ -30,17 +33,39 @@ void check_table(CellRef table) {
 
 int bucket_slot(CellRef key, CellRef table) { return FirstBucket + hash_object(key, bucket_count(table)); }
 
-// The cons of the bucket list that holds the key's entry, or NIL. The walks
-// are counted: a bucket list made circular by hand ends with "circular list".
-CellRef find_link(CellRef key, CellRef table, int bucket) {
+// Equal keys of an EQUAL table: keys that share a bucket tend to differ at
+// their end, and most are short.
+bool same_text(CellRef string, std::string_view text) {
+    size_t n = text.size();
+    if (static_cast<size_t>(string_length(string)) != n) return false;
+    const char* bytes = string_text(string);
+    if (n > 16) return std::memcmp(bytes, text.data(), n) == 0;
+    for (size_t i = n; i-- > 0;)
+        if (bytes[i] != text[i]) return false;
+    return true;
+}
+
+// A bucket walk that runs no Lisp, so raw references stay valid. Counted: a
+// bucket list made circular by hand ends with "circular list".
+template <typename Same>
+CellRef find_link_natively(CellRef bucket_list, Same same_key) {
     long count = 0, limit = heap_cell_limit();
-    if (is_eql_function(slot(table, TestSlot))) {
-        for (CellRef p = slot(table, bucket); consp(p); p = cdr(p)) {
-            count_cons(count, limit);
-            if (consp(car(p)) && eql(key, car(car(p)))) return p;
-        }
-        return NIL;
+    for (CellRef p = bucket_list; consp(p); p = cdr(p)) {
+        count_cons(count, limit);
+        if (consp(car(p)) && same_key(car(car(p)))) return p;
     }
+    return NIL;
+}
+
+// The cons of the bucket list that holds the key's entry, or NIL.
+CellRef find_link(CellRef key, CellRef table, int bucket) {
+    NativeComparison compare = native_comparison(slot(table, TestSlot));
+    if (compare == equal && stringp(key)) {
+        std::string_view text = string_view_of(key);
+        return find_link_natively(slot(table, bucket), [&](CellRef k) { return stringp(k) && same_text(k, text); });
+    }
+    if (compare) return find_link_natively(slot(table, bucket), [&](CellRef k) { return compare(key, k); });
+    long count = 0, limit = heap_cell_limit();
     Protected kept_key(key), test(slot(table, TestSlot));
     for (Protected p(slot(table, bucket)); consp(p); p = cdr(p)) {
         count_cons(count, limit);

@@ -19,10 +19,6 @@ void circular_list() { error_no_arg("circular list"); }
 
 long heap_cell_limit() { return heap.total_cells; }
 
-void count_cons(long& count, long limit) {
-    if (++count > limit) circular_list();
-}
-
 long counted_length(CellRef list) {
     long count = 0, limit = heap_cell_limit();
     for (CellRef p = list; consp(p); p = cdr(p)) count_cons(count, limit);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/arg_fetch.h"
-#include "core/equality.h"
 #include "heap/cell.h"
 
 namespace korva {
@@ -12,8 +11,8 @@ struct ListTest {
     CellRef test = NIL;
     bool is_test = true;
     CellRef key = NIL;
-    // The EQL test without a key compares natively, with no Lisp call.
-    bool native_eql = false;
+    // Without a key, the EQ, EQL and EQUAL tests compare natively.
+    NativeComparison compare = nullptr;
 
     // :TEST or :TEST-NOT, then (after whatever the caller reads between)
     // :KEY. The functions stay reachable: they are arguments in the caller's
@@ -21,17 +20,17 @@ struct ListTest {
     void take_test() { take_test_arg(&test, &is_test); }
     void take_key() {
         key = take_key_arg();
-        native_eql = key == NIL && is_eql_function(test);
+        compare = key == NIL ? native_comparison(test) : nullptr;
     }
 
     // (test item (key element)) agrees with the is-test flag.
     bool matches(CellRef item, CellRef element) const {
-        if (native_eql) return eql(item, element) == is_test;
+        if (compare) return compare(item, element) == is_test;
         return test_two(item, element, test, key) == is_test;
     }
     // The same with the key applied to both.
     bool matches_both(CellRef x, CellRef y) const {
-        if (native_eql) return eql(x, y) == is_test;
+        if (compare) return compare(x, y) == is_test;
         return test_two_keyed(x, y, test, key) == is_test;
     }
 };
@@ -44,7 +43,9 @@ CellRef apply_key(CellRef key, CellRef x);
 // Counted walks: more conses than cells in the heap means a circular list.
 [[noreturn]] void circular_list();
 long heap_cell_limit();
-void count_cons(long& count, long limit);
+inline void count_cons(long& count, long limit) {
+    if (++count > limit) circular_list();
+}
 // The number of conses of a list (a counted walk).
 long counted_length(CellRef list);
 

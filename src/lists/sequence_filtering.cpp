@@ -28,13 +28,15 @@ int move_kept(const MatchArgs& a, CellRef target) {
 }
 
 CellRef remove_matching(MatchBy by) {
-    MatchArgs a = take_match_args(by);
+    MatchArgs a = take_match_args(by, false);
     if (listp(a.sequence)) {
         ListCollector kept;
-        for (ElementCursor c(a.sequence, 0); c.before(a.length); c.advance()) {
+        ElementCursor c(a.sequence, 0);
+        for (; c.before(a.length); c.advance()) {
             Protected element(c.element());
             if (!(a.in_range(c.index()) && a.match(element))) kept.add(element);
         }
+        a.check_rest(c.tail(), c.index());
         return kept.list();
     }
     Protected result(new_vector_like(vector_type(a.sequence), a.length));
@@ -60,7 +62,7 @@ CellRef delete_from_list(const MatchArgs& a) {
 }
 
 CellRef delete_matching(MatchBy by) {
-    MatchArgs a = take_match_args(by);
+    MatchArgs a = take_match_args(by, true);
     if (listp(a.sequence)) return delete_from_list(a);
     int kept = move_kept(a, a.sequence);
     return kept == a.length ? a.sequence : copy_range(a.sequence, 0, kept);

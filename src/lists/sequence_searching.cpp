@@ -16,15 +16,20 @@ namespace {
 enum class Found { Count, Position, Element };
 
 CellRef find_matching(MatchBy by, Found what) {
-    MatchArgs a = take_match_args(by);
+    MatchArgs a = take_match_args(by, false);
     int count = 0;
-    for (ElementCursor c(a.sequence, a.bounds.start); c.before(a.bounds.end); c.advance()) {
+    ElementCursor c(a.sequence, a.bounds.start);
+    for (; c.before(a.bounds.end); c.advance()) {
         Protected element(c.element());
         if (!a.match(element)) continue;
-        if (what == Found::Position) return make_integer(c.index());
-        if (what == Found::Element) return element;
-        ++count;
+        if (what == Found::Count) {
+            ++count;
+            continue;
+        }
+        a.check_rest(cdr(c.tail()), c.index() + 1);
+        return what == Found::Position ? make_integer(c.index()) : element.value;
     }
+    a.check_rest(c.tail(), c.index());
     return what == Found::Count ? make_integer(count) : NIL;
 }
 
@@ -62,7 +67,8 @@ CellRef lisp_search() {
     check_other_keys();
     int m = p.end - p.start, n = s.end - s.start;
     if (n == 0 || n < m) return NIL;
-    if (t.native_eql && t.is_test && stringp(pattern) && stringp(text)) {
+    // Characters are shared cells: every native test compares their codes.
+    if (t.compare && t.is_test && stringp(pattern) && stringp(text)) {
         size_t at = text_range(text, s).find(text_range(pattern, p));
         return at == std::string_view::npos ? NIL : make_integer(s.start + static_cast<int>(at));
     }

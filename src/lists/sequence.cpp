@@ -45,7 +45,7 @@ CellRef new_vector_like(CellType type, int n) {
 
 CellRef copy_range(CellRef sequence, int start, int end) {
     Protected source(sequence);
-    CellType type = type_byte(sequence) == String ? String : Array;
+    CellType type = vector_type(sequence);
     CellRef copy = new_vector_like(type, end - start);
     if (type == String)
         std::memcpy(string_text(copy), string_text(source) + start, static_cast<size_t>(end - start));

@@ -29,6 +29,9 @@ struct RemainingArgs {
 };
 RemainingArgs take_remaining_args();
 
+// The cell type of a new sequence like a string or array.
+inline CellType vector_type(CellRef sequence) { return type_byte(sequence) == String ? String : Array; }
+
 // Element i of a string (a shared CHARACTER cell) or of an array.
 inline CellRef string_element(CellRef string, int i) {
     return shared_character(static_cast<unsigned char>(string_text(string)[i]));

@@ -2,6 +2,7 @@
 // sequences.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/arg_fetch.h"
 #include "core/errors.h"
@@ -14,8 +15,6 @@
 namespace korva {
 
 namespace {
-
-CellType vector_type(CellRef sequence) { return type_byte(sequence) == String ? String : Array; }
 
 int subseq_bound(CellRef bound, int low, int high) {
     if (type_byte(bound) != Fixnum) bad_argument_type(bound);
@@ -44,14 +43,16 @@ CellRef concatenate_list(RemainingArgs args) {
 }
 
 CellRef concatenate_vector(CellType type, RemainingArgs args) {
+    std::vector<int> lengths(args.count);
     long total = 0;
-    for (int a = 0; a < args.count; ++a) total += sequence_length(args.first[a]);
+    for (int a = 0; a < args.count; ++a) total += lengths[a] = sequence_length(args.first[a]);
     if (total > LongestSequence) too_long_to_process();
+    // No Lisp runs from here on: the arguments stay as they were measured.
     Protected result(new_vector_like(type, static_cast<int>(total)));
     int at = 0;
     for (int a = 0; a < args.count; ++a) {
         CellRef sequence = args.first[a];
-        int n = sequence_length(sequence);
+        int n = lengths[a];
         if (type == String && type_byte(sequence) == String) {
             std::memcpy(string_text(result) + at, string_text(sequence), static_cast<size_t>(n));
         } else if (type == String) {

@@ -13,8 +13,6 @@ namespace korva {
 
 namespace {
 
-CellType vector_type(CellRef sequence) { return type_byte(sequence) == String ? String : Array; }
-
 // Moves the elements that are kept to the front of target (which may be the
 // sequence itself); returns how many were kept.
 int move_kept(const MatchArgs& a, CellRef target) {

@@ -27,12 +27,11 @@ public:
         if (args_remaining < minimum) error_no_arg("too few arguments");
         RemainingArgs args = take_remaining_args();
         count_ = args.count;
-        is_list_.resize(count_);
-        for (int a = args.count - 1; a >= 0; --a) {
-            is_list_[a] = listp(args.first[a]);
+        for (int a = 0; a < count_; ++a) {
             steps_ = std::min(steps_, sequence_length(args.first[a]));
-            cursors_ = make_cons(args.first[a], cursors_);
+            is_list_.push_back(listp(args.first[a]));
         }
+        for (int a = count_ - 1; a >= 0; --a) cursors_ = make_cons(args.first[a], cursors_);
     }
 
     int steps() const { return steps_; }

@@ -4,11 +4,11 @@
 #include "core/arg_stack.h"
 #include "core/errors.h"
 #include "core/eval.h"
+#include "core/list_builder.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
 #include "lists/list_builtins.h"
 #include "lists/list_test.h"
-#include "lists/sequence.h"
 
 namespace korva {
 
@@ -29,7 +29,7 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
             last = cell;
         }
     }
-    ListCollector results;
+    ListBuilder results;
     long steps = 0, limit = heap_cell_limit();
     for (;;) {
         count_cons(steps, limit);
@@ -50,7 +50,9 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
             results.add(value);
         } else if (result_kind == MapResult::Join && value != NIL) {
             if (!consp(value)) error_with_arg("non-list to concatenate", value);
-            results.link(value, limit);
+            CellRef last = value;
+            for (long count = 0; consp(cdr(last)); last = cdr(last)) count_cons(count, limit);
+            results.link(value, last);
         }
     }
 }

@@ -103,27 +103,4 @@ ResultType resolve_result_type(CellRef type, bool nil_allowed) {
     error_with_arg("invalid result type", type);
 }
 
-void ListCollector::add(CellRef value) {
-    CellRef cell = make_cons(value, NIL);
-    if (head_ == NIL)
-        head_ = cell;
-    else
-        set_cdr(tail_, cell);
-    tail_ = cell;
-}
-
-void ListCollector::link(CellRef list, long limit) {
-    if (head_ == NIL)
-        head_ = list;
-    else
-        set_cdr(tail_, list);
-    long count = 0;
-    CellRef end = list;
-    while (consp(cdr(end))) {
-        count_cons(count, limit);
-        end = cdr(end);
-    }
-    tail_ = end;
-}
-
 }  // namespace korva

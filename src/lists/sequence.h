@@ -1,6 +1,6 @@
 // What the sequence functions share: the three kinds of sequence (lists,
-// strings, arrays), their lengths, elements and :START/:END bounds, result
-// types, and lists collected at their end.
+// strings, arrays), their lengths, elements and :START/:END bounds, and
+// result types.
 #pragma once
 
 #include "core/protect_stack.h"
@@ -94,18 +94,5 @@ Bounds resolve_bounds(int n, CellRef start_keyword, CellRef end_keyword);
 // other (NIL only where allowed).
 enum class ResultType { None, List, String, Array };
 ResultType resolve_result_type(CellRef type, bool nil_allowed);
-
-// A fresh list built at its end.
-class ListCollector {
-public:
-    void add(CellRef value);
-    // Links an existing list (not copied) and moves the end to its last cons,
-    // found by a walk counted against `limit`.
-    void link(CellRef list, long limit);
-    CellRef list() const { return head_; }
-
-private:
-    Protected head_, tail_;
-};
 
 }  // namespace korva

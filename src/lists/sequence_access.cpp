@@ -6,6 +6,7 @@
 
 #include "core/arg_fetch.h"
 #include "core/errors.h"
+#include "core/list_builder.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
 #include "lists/list_test.h"
@@ -24,7 +25,7 @@ int subseq_bound(CellRef bound, int low, int high) {
 }
 
 CellRef concatenate_list(RemainingArgs args) {
-    ListCollector result;
+    ListBuilder result;
     for (int a = 0; a < args.count; ++a) {
         CellRef sequence = args.first[a];
         check_sequence(sequence);
@@ -97,7 +98,7 @@ CellRef lisp_subseq() {
     int end = end_arg == NIL ? n : subseq_bound(end_arg, start, n);
     if (!listp(sequence)) return copy_range(sequence, start, end);
     // No Lisp runs here: the conses stay reachable from the argument.
-    ListCollector result;
+    ListBuilder result;
     CellRef p = nth_tail(sequence, start);
     for (int i = start; i < end; ++i, p = cdr(p)) result.add(car(p));
     return result.list();

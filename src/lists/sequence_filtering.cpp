@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/arg_fetch.h"
+#include "core/list_builder.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "lists/element_match.h"
@@ -28,7 +29,7 @@ int move_kept(const MatchArgs& a, CellRef target) {
 CellRef remove_matching(MatchBy by) {
     MatchArgs a = take_match_args(by, false);
     if (listp(a.sequence)) {
-        ListCollector kept;
+        ListBuilder kept;
         ElementCursor c(a.sequence, 0);
         for (; c.before(a.length); c.advance()) {
             Protected element(c.element());
@@ -101,7 +102,7 @@ CellRef lisp_remove_duplicates() {
         }
     }
     if (listp(sequence)) {
-        ListCollector result;
+        ListBuilder result;
         for (int i = 0; i < n; ++i)
             if (!dropped[i]) result.add(elements[i]);
         return result.list();

@@ -8,6 +8,7 @@
 #include "core/arg_stack.h"
 #include "core/errors.h"
 #include "core/eval.h"
+#include "core/list_builder.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "heap/constructors.h"
@@ -100,7 +101,7 @@ CellRef lisp_map() {
     Protected result;
     if (type == ResultType::String || type == ResultType::Array)
         result = new_vector_like(type == ResultType::String ? String : Array, n);
-    ListCollector list;
+    ListBuilder list;
     int i = 0;
     for (CellRef value; i < n && walk.call(function, i, value); ++i) {
         if (type == ResultType::List)

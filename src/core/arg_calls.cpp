@@ -12,6 +12,12 @@
 
 namespace korva {
 
+CellRef call_with_no_args(CellRef function) {
+    CellRef* base = open_frame(function);
+    close_frame(base, 0);
+    return apply_frame(0);
+}
+
 // The arguments are protected until they are on the ArgStack: opening a frame
 // can allocate.
 CellRef call_with_one_arg(CellRef function, CellRef argument) {

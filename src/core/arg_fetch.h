@@ -46,6 +46,7 @@ void take_test_arg(CellRef* function, bool* is_test);
 CellRef take_key_arg();
 
 // Calling Lisp from a built-in (each opens its own ArgFrame and applies it).
+CellRef call_with_no_args(CellRef function);
 CellRef call_with_one_arg(CellRef function, CellRef argument);
 CellRef call_with_two_args(CellRef function, CellRef a, CellRef b);
 // The comparison of the built-ins EQ, EQL and EQUAL (or of a symbol whose

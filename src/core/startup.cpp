@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "core/arg_fetch.h"
 #include "core/arg_stack.h"
 #include "core/context.h"
 #include "core/errors.h"
@@ -84,11 +85,7 @@ void set_command_line(const StartupOptions& options) {
 
 void run_startup_functions() {
     Protected functions(slot(sym::startup_functions, 0));
-    for (; consp(functions); functions = cdr(functions)) {
-        CellRef* base = open_frame(car(functions));
-        close_frame(base, 0);
-        apply_frame(0);
-    }
+    for (; consp(functions); functions = cdr(functions)) call_with_no_args(car(functions));
 }
 
 void load_command_line_files(const StartupOptions& options) {

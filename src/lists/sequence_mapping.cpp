@@ -85,12 +85,6 @@ CellRef test_in_step(bool while_true, bool negated) {
     return value;
 }
 
-CellRef call_with_no_args(CellRef function) {
-    CellRef* base = open_frame(function);
-    close_frame(base, 0);
-    return apply_frame(0);
-}
-
 }  // namespace
 
 CellRef lisp_map() {

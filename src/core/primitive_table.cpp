@@ -175,12 +175,12 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"MIN", SubrKind, lisp_min},  // 156
     {"MAX", SubrKind, lisp_max},  // 157
     {"ABS", SubrKind, lisp_abs},  // 158
-    {"SIN", SubrKind, not_implemented},  // 159
-    {"COS", SubrKind, not_implemented},  // 160
-    {"TAN", SubrKind, not_implemented},  // 161
-    {"EXPT", SubrKind, not_implemented},  // 162
-    {"EXP", SubrKind, not_implemented},  // 163
-    {"SQRT", SubrKind, not_implemented},  // 164
+    {"SIN", SubrKind, lisp_sin},  // 159
+    {"COS", SubrKind, lisp_cos},  // 160
+    {"TAN", SubrKind, lisp_tan},  // 161
+    {"EXPT", SubrKind, lisp_expt},  // 162
+    {"EXP", SubrKind, lisp_exp},  // 163
+    {"SQRT", SubrKind, lisp_sqrt},  // 164
     {"RANDOM", SubrKind, lisp_random},  // 165
     {"LOGAND", SubrKind, lisp_logand},  // 166
     {"LOGIOR", SubrKind, lisp_logior},  // 167
@@ -234,7 +234,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"LABELS", FSubrValues, lisp_labels},  // 215
     {"MACROLET", FSubrValues, lisp_macrolet},  // 216
     {"UNWIND-PROTECT", FSubrValues, lisp_unwind_protect},  // 217
-    {"PPRINT", SubrValues, not_implemented},  // 218
+    {"PPRINT", SubrValues, lisp_pprint},  // 218
     {"STRING<", SubrKind, lisp_string_less_cs},  // 219
     {"STRING<=", SubrKind, lisp_string_not_greater_cs},  // 220
     {"STRING=", SubrKind, lisp_string_equal_cs},  // 221
@@ -350,9 +350,9 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"%COPY-STRUCT", SubrKind, not_implemented},  // 331
     {"%STRUCT-REF", SubrKind, not_implemented},  // 332
     {"%STRUCT-SET", SubrKind, not_implemented},  // 333
-    {"ASIN", SubrKind, not_implemented},  // 334
-    {"ACOS", SubrKind, not_implemented},  // 335
-    {"ATAN", SubrKind, not_implemented},  // 336
+    {"ASIN", SubrKind, lisp_asin},  // 334
+    {"ACOS", SubrKind, lisp_acos},  // 335
+    {"ATAN", SubrKind, lisp_atan},  // 336
     {"APPLYHOOK", SubrValues, lisp_applyhook},  // 337
     {"NREVERSE", SubrKind, lisp_nreverse},  // 338
     {"BUTLAST", SubrKind, lisp_butlast},  // 339
@@ -375,11 +375,11 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"CONJUGATE", SubrKind, lisp_conjugate},  // 356
     {"REALPART", SubrKind, lisp_realpart},  // 357
     {"IMAGPART", SubrKind, lisp_imagpart},  // 358
-    {"LOG", SubrKind, not_implemented},  // 359
+    {"LOG", SubrKind, lisp_log},  // 359
     {"FLOOR", SubrValues, lisp_floor},  // 360
     {"CEILING", SubrValues, lisp_ceiling},  // 361
     {"ROUND", SubrValues, lisp_round},  // 362
-    {"PHASE", SubrKind, not_implemented},  // 363
+    {"PHASE", SubrKind, lisp_phase},  // 363
     {"LCM", SubrKind, lisp_lcm},  // 364
     {"MOD", SubrKind, lisp_mod},  // 365
     {"RATIONALP", SubrKind, lisp_rationalp},  // 366

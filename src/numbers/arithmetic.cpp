@@ -3,6 +3,7 @@
 
 #include "core/arg_fetch.h"
 #include "core/errors.h"
+#include "numbers/complex_pair.h"
 #include "numbers/number_builtins.h"
 #include "numbers/number_value.h"
 
@@ -11,8 +12,6 @@ namespace korva {
 namespace {
 
 enum class Op { Add, Subtract, Multiply, Divide, Min, Max };
-
-[[noreturn]] void illegal_zero() { error_no_arg("illegal zero argument"); }
 
 // Two's complement wrap-around without signed overflow.
 int32_t wrap_add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
@@ -49,7 +48,7 @@ void integer_step(Op op, NumberValue& acc, const NumberValue& operand) {
             return;
         }
         case Op::Divide:
-            if (b == 0) illegal_zero();
+            if (b == 0) illegal_zero_argument();
             acc = ratio_number(a, b);
             return;
         case Op::Min:
@@ -68,7 +67,7 @@ void float_step(Op op, NumberValue& acc, const NumberValue& operand) {
         case Op::Subtract: acc.flo -= b; return;
         case Op::Multiply: acc.flo *= b; return;
         case Op::Divide:
-            if (b == 0.0) illegal_zero();
+            if (b == 0.0) illegal_zero_argument();
             acc.flo /= b;
             return;
         case Op::Min:
@@ -80,27 +79,17 @@ void float_step(Op op, NumberValue& acc, const NumberValue& operand) {
     }
 }
 
-void float_complex_divide(NumberValue& acc, double u, double v) {
-    double x = acc.float_re, y = acc.float_im;
-    if (std::fabs(v) < std::fabs(u)) {
-        double t = v / u, den = u + v * t;
-        acc.float_re = (x + y * t) / den;
-        acc.float_im = (y - x * t) / den;
-    } else {
-        if (v == 0.0) illegal_zero();
-        double t = u / v, den = v + u * t;
-        acc.float_re = (x * t + y) / den;
-        acc.float_im = (y * t - x) / den;
-    }
-}
-
 void float_complex_step(Op op, NumberValue& acc, const NumberValue& operand, CellRef operand_cell) {
     double x = acc.float_re, y = acc.float_im, u = operand.float_re, v = operand.float_im;
     switch (op) {
         case Op::Add: acc.float_re = x + u, acc.float_im = y + v; return;
         case Op::Subtract: acc.float_re = x - u, acc.float_im = y - v; return;
         case Op::Multiply: acc.float_re = x * u - y * v, acc.float_im = y * u + x * v; return;
-        case Op::Divide: float_complex_divide(acc, u, v); return;
+        case Op::Divide: {
+            ComplexPair q = complex_divide({x, y}, {u, v});
+            acc.float_re = q.re, acc.float_im = q.im;
+            return;
+        }
         case Op::Min:
         case Op::Max: bad_argument_type(operand_cell);
     }
@@ -145,7 +134,7 @@ void ratio_step(Op op, NumberValue& acc, const NumberValue& operand) {
             return;
         case Op::Multiply: ratio_multiply(acc, r, s); return;
         case Op::Divide:
-            if (r == 0) illegal_zero();
+            if (r == 0) illegal_zero_argument();
             ratio_multiply(acc, s, r);
             return;
         case Op::Min:

@@ -1,4 +1,5 @@
-// The number built-ins: arithmetic, rounding, comparison and integer functions.
+// The number built-ins: arithmetic, rounding, comparison, integer and
+// transcendental functions.
 #pragma once
 
 #include "heap/cell.h"
@@ -47,5 +48,17 @@ CellRef lisp_lognot();
 CellRef lisp_ash();
 CellRef lisp_gcd();
 CellRef lisp_lcm();
+
+CellRef lisp_sqrt();
+CellRef lisp_exp();
+CellRef lisp_expt();
+CellRef lisp_log();
+CellRef lisp_sin();
+CellRef lisp_cos();
+CellRef lisp_tan();
+CellRef lisp_asin();
+CellRef lisp_acos();
+CellRef lisp_atan();
+CellRef lisp_phase();
 
 }  // namespace korva

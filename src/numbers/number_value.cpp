@@ -10,6 +10,8 @@
 
 namespace korva {
 
+void illegal_zero_argument() { error_no_arg("illegal zero argument"); }
+
 double real_to_double(CellRef cell) {
     switch (type_byte(cell)) {
         case Fixnum: return fixnum_value(cell);
@@ -55,6 +57,12 @@ CellRef fetch_number(NumberValue& record) {
     if (args_remaining < 1) error_no_arg("too few arguments");
     unpack_number(*arg_cursor, record);
     return next_arg();
+}
+
+CellRef unary_number_arg(NumberValue& record) {
+    CellRef argument = fetch_number(record);
+    check_no_more_args();
+    return argument;
 }
 
 void widen_number(NumberValue& r, NumberKind to) {

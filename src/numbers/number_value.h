@@ -25,6 +25,8 @@ struct NumberValue {
     double float_re = 0.0, float_im = 0.0;
 };
 
+inline bool is_complex_kind(const NumberValue& v) { return v.kind == IntegerComplexKind || v.kind == FloatComplexKind; }
+
 // The largest fixnum as a double: a result overflows when its magnitude is
 // strictly greater.
 constexpr double FixnumLimit = 2147483647.0;
@@ -49,10 +51,16 @@ inline NumberValue ratio_number(int32_t num, int32_t den) {
     return n;
 }
 
+// A zero where a logarithm, a reciprocal or a division needs another value.
+[[noreturn]] void illegal_zero_argument();
+
 // Unpacks a number cell; "not a number" with the cell otherwise.
 void unpack_number(CellRef cell, NumberValue& record);
 // Takes the next argument and unpacks it; returns the argument.
 CellRef fetch_number(NumberValue& record);
+// The one argument of a one-number function: fetch_number, then "too many
+// arguments" if another follows.
+CellRef unary_number_arg(NumberValue& record);
 void widen_number(NumberValue& record, NumberKind kind);
 NumberKind common_kind(NumberKind a, NumberKind b);
 void unify_kinds(NumberValue& a, NumberValue& b);

@@ -15,7 +15,6 @@ namespace {
 
 enum class Rounding { Truncate, Floor, Ceiling, Round };
 
-[[noreturn]] void illegal_zero() { error_no_arg("illegal zero argument"); }
 [[noreturn]] void bad_complex() { error_no_arg("bad complex number operation"); }
 
 bool is_complex_kind(NumberKind k) { return k == IntegerComplexKind || k == FloatComplexKind; }
@@ -68,15 +67,15 @@ CellRef rounding_division(Rounding mode) {
         unify_kinds(x, y);
         switch (x.kind) {
             case IntegerKind:
-                if (y.integer == 0) illegal_zero();
+                if (y.integer == 0) illegal_zero_argument();
                 q = static_cast<double>(x.integer) / y.integer;
                 break;
             case FloatKind:
-                if (y.flo == 0.0) illegal_zero();
+                if (y.flo == 0.0) illegal_zero_argument();
                 q = x.flo / y.flo;
                 break;
             case RatioKind:
-                if (y.numerator == 0) illegal_zero();
+                if (y.numerator == 0) illegal_zero_argument();
                 q = ratio_as_double(x) / ratio_as_double(y);
                 break;
             default: bad_complex();
@@ -116,7 +115,7 @@ CellRef remainder_of(bool floored) {
     unify_kinds(x, y);
     if (is_complex_kind(x.kind)) bad_complex();
     if (x.kind == RatioKind) {
-        if (y.numerator == 0) illegal_zero();
+        if (y.numerator == 0) illegal_zero_argument();
         NumberValue q = x;
         ratio_multiply(q, y.denominator, y.numerator);
         if (q.kind == FloatKind) {
@@ -132,13 +131,13 @@ CellRef remainder_of(bool floored) {
         }
     }
     if (x.kind == IntegerKind) {
-        if (y.integer == 0) illegal_zero();
+        if (y.integer == 0) illegal_zero_argument();
         int64_t a = x.integer, b = y.integer;
         if (!floored) return make_integer(static_cast<int32_t>(a % b));
         double f = std::floor(static_cast<double>(a) / static_cast<double>(b));
         return make_integer(static_cast<int32_t>(a - b * static_cast<int64_t>(f)));
     }
-    if (y.flo == 0.0) illegal_zero();
+    if (y.flo == 0.0) illegal_zero_argument();
     double q = x.flo / y.flo;
     return make_flonum(x.flo - (floored ? std::floor(q) : std::trunc(q)) * y.flo);
 }

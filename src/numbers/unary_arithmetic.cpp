@@ -6,6 +6,7 @@
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
+#include "numbers/complex_pair.h"
 #include "numbers/number_builtins.h"
 #include "numbers/number_value.h"
 
@@ -13,11 +14,9 @@ namespace korva {
 
 namespace {
 
-// The one numeric argument of a unary function, unpacked.
 NumberValue single_number_arg() {
     NumberValue value;
-    fetch_number(value);
-    check_no_more_args();
+    unary_number_arg(value);
     return value;
 }
 
@@ -41,13 +40,6 @@ CellRef add_one(NumberValue v, int delta) {
         case FloatComplexKind: return make_float_complex(v.float_re + delta, v.float_im);
     }
     return NIL;
-}
-
-double complex_magnitude(double re, double im) {
-    double s = std::max(std::fabs(re), std::fabs(im));
-    if (!(s > 0.0)) return 0.0;
-    double a = re / s, b = im / s;
-    return s * std::sqrt(a * a + b * b);
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 
 namespace korva {
 
-namespace {
-
 CellRef output_stream_arg() {
     CellRef stream = more_args() ? next_stream_arg(true) : slot(sym::standard_output, 0);
     check_no_more_args();
     return stream;
 }
+
+namespace {
 
 CellRef print_with(bool escape, bool newline) {
     Protected object(next_arg());
@@ -26,11 +26,9 @@ CellRef print_with(bool escape, bool newline) {
 }
 
 CellRef measured(bool escape) {
-    Protected object(next_arg());
+    CellRef object = next_arg();
     check_no_more_args();
-    outside::reset_output_count();
-    print_object(NIL, object, escape);
-    return make_integer(outside::output_count());
+    return make_integer(flat_size(object, escape));
 }
 
 }  // namespace

@@ -22,6 +22,23 @@ namespace {
 
 constexpr int Unlimited = 32767;
 
+// A measurement that only needs to know whether the flat size reaches a
+// bound stops printing to NIL there; 0 means no bound.
+int measure_cap = 0;
+
+class MeasureCap {
+public:
+    explicit MeasureCap(int cap) : saved_(measure_cap) { measure_cap = cap; }
+    ~MeasureCap() { measure_cap = saved_; }
+    MeasureCap(const MeasureCap&) = delete;
+    MeasureCap& operator=(const MeasureCap&) = delete;
+
+private:
+    int saved_;
+};
+
+bool measure_done(CellRef stream) { return stream == NIL && measure_cap > 0 && outside::output_count() >= measure_cap; }
+
 int limit_from(CellRef symbol) {
     CellRef v = rsym::value_of(symbol);
     if (type_byte(v) == Fixnum && fixnum_value(v) >= 0 && fixnum_value(v) <= Unlimited) return fixnum_value(v);
@@ -123,6 +140,7 @@ void print_list(CellRef stream, CellRef list, bool escape) {
             break;
         }
         print_item(stream, car(rest), escape);
+        if (measure_done(stream)) break;
         rest = cdr(rest);
         if (consp(rest)) {
             write_text(stream, " ");
@@ -153,6 +171,7 @@ void print_vector(CellRef stream, CellRef vector, bool escape) {
             break;
         }
         print_item(stream, slot(vector, i), escape);
+        if (measure_done(stream)) break;
         if (i + 1 < n) write_text(stream, " ");
     }
     write_text(stream, ")");
@@ -226,7 +245,10 @@ void write_text(CellRef stream, std::string_view text) {
     // the limits of the print in progress.
     PrintLimits saved = print_limits;
     ProtectGuard g(stream);
-    for (char c : text) outside::put_char(stream, static_cast<unsigned char>(c));
+    for (char c : text) {
+        if (measure_done(stream)) break;
+        outside::put_char(stream, static_cast<unsigned char>(c));
+    }
     print_limits = saved;
 }
 
@@ -317,6 +339,7 @@ void print_symbol_name(CellRef stream, std::string_view name, bool escape) {
 
 void print_item(CellRef stream, CellRef x_arg, bool escape) {
     check_native_stack();
+    if (measure_done(stream)) return;
     Protected x(x_arg);
     ProtectGuard g(stream);
     switch (type_byte(x)) {
@@ -366,10 +389,25 @@ std::string print_to_string(CellRef object, bool escape) {
     return text;
 }
 
-void print_object(CellRef stream, CellRef object, bool escape) {
+void reset_print_limits() {
     print_limits.remaining_level = limit_from(rsym::print_level);
     print_limits.length_limit = limit_from(rsym::print_length);
+}
+
+void print_object(CellRef stream, CellRef object, bool escape) {
+    // A print started while a measurement runs (a :PRIN1 method, a
+    // structure's slots) is measured in full.
+    MeasureCap uncapped(0);
+    reset_print_limits();
     print_item(stream, object, escape);
+}
+
+int flat_size(CellRef object, bool escape, int cap) {
+    outside::reset_output_count();
+    MeasureCap capped(cap);
+    reset_print_limits();
+    print_item(NIL, object, escape);
+    return outside::output_count();
 }
 
 }  // namespace korva

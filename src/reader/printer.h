@@ -10,6 +10,11 @@
 namespace korva {
 
 void print_object(CellRef stream, CellRef object, bool escape);
+// Sets the level and length limits from *PRINT-LEVEL* and *PRINT-LENGTH*.
+void reset_print_limits();
+// The number of characters print_object writes, counted by printing to NIL.
+// With a cap the count may stop once it reaches the cap.
+int flat_size(CellRef object, bool escape, int cap = 0);
 void print_item(CellRef stream, CellRef object, bool escape);
 void print_symbol_name(CellRef stream, std::string_view name, bool escape);
 // The text print_symbol_name writes.
@@ -37,5 +42,10 @@ CellRef lisp_terpri();
 CellRef lisp_fresh_line();
 CellRef lisp_flatsize();
 CellRef lisp_flatc();
+CellRef lisp_pprint();
+
+// The optional stream argument of the print functions (the value of
+// *STANDARD-OUTPUT* when absent), then no more arguments.
+CellRef output_stream_arg();
 
 }  // namespace korva

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "numbers/math_errors.h"
 #include "numbers/number_value.h"
@@ -83,6 +84,26 @@ TEST_F(NumberValueTest, MathErrorsNameTheirKind) {
               "error: overflow - 1000");
     // Underflow is not an error: the library's result stands.
     EXPECT_EQ(checked_math([](double x) { return std::exp(x); }, -1000.0), 0.0);
+    // A pole raises the divide-by-zero flag: a singularity.
+    EXPECT_EQ(error_message_of([] { checked_math([](double x) { return std::log(x); }, 0.0); }), "error: ???? - 0");
+    EXPECT_EQ(error_message_of([] { math_pow(0.0, -1.0); }), "error: ???? - 0");
+    EXPECT_EQ(error_message_of([] { math_pow(10.0, 400.0); }), "error: overflow - 10");
+}
+
+TEST_F(NumberValueTest, NonFiniteResultsWithoutFlagsStillSignal) {
+    // A library that returns a NaN or an infinity without raising a flag.
+    EXPECT_EQ(error_message_of([] { checked_math([](double) { return std::nan(""); }, 2.0); }), "error: domain - 2");
+    EXPECT_EQ(error_message_of([] { checked_math([](double) { return HUGE_VAL; }, 3.0); }), "error: overflow - 3");
+    // A non-finite argument comes from an earlier step and is passed through
+    // for the final check, which tells an overflowed step from a bad argument.
+    EXPECT_TRUE(std::isinf(math_exp(HUGE_VAL)));
+    EXPECT_TRUE(std::isnan(math_sin(HUGE_VAL)));
+    EXPECT_TRUE(std::isnan(math_pow(2.0, std::nan(""))));
+    EXPECT_EQ(finite_or_error(1.5, make_integer(7)), 1.5);
+    EXPECT_EQ(error_message_of([] { finite_or_error(HUGE_VAL, make_integer(7)); }), "error: overflow - 7");
+    EXPECT_EQ(error_message_of([] { finite_or_error(std::nan(""), make_ratio(1, 2)); }), "error: overflow - 0.5");
+    EXPECT_EQ(error_message_of([] { finite_or_error(std::nan(""), make_flonum(HUGE_VAL)); }), "error: domain - inf");
+    EXPECT_EQ(error_message_of([] { finite_or_error(HUGE_VAL, make_integer_complex(1, 2)); }), "error: overflow - #C(1 2)");
 }
 
 }  // namespace

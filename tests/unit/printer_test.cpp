@@ -162,6 +162,24 @@ TEST_F(ReaderTest, PrintLimits) {
     EXPECT_EQ(printed(y), "(... )");
 }
 
+TEST_F(ReaderTest, FlatSizeMayStopAtItsCap) {
+    std::string text = "(";
+    for (int i = 0; i < 1000; ++i) text += "(" + std::to_string(i) + ") ";
+    text += "#(\"" + std::string(100, 'x') + "\"))";
+    Protected long_list(read_text(text));
+    int full = static_cast<int>(text.size());
+    EXPECT_EQ(flat_size(long_list, true), full);
+    EXPECT_EQ(flat_size(long_list, true, 40), 40);
+    Protected vector(read_text("#(\"" + std::string(100, 'x') + "\")"));
+    EXPECT_EQ(flat_size(vector, true, 40), 40);
+    EXPECT_EQ(flat_size(vector, false), 103);
+    Protected short_list(read_text("(a (b) \"c\")"));
+    EXPECT_EQ(flat_size(short_list, true, 40), 11);
+    // The cap ends with the measurement: later prints are whole.
+    EXPECT_EQ(flat_size(long_list, true), full);
+    EXPECT_EQ(printed(long_list).size(), static_cast<size_t>(full));
+}
+
 TEST_F(ReaderTest, UserNumberFormats) {
     set_variable("*INTEGER-FORMAT*", make_string_from_text("%lx"));
     EXPECT_EQ(printed(make_integer(255), false), "ff");

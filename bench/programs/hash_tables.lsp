@@ -1,6 +1,7 @@
 ; Hash tables: 100000 FIXNUM keys and 100000 string keys, each stored in a
 ; table made with :SIZE 16000 and then looked up twice (by a copy of the
-; string); five rounds.
+; string); five rounds. The name hash puts these string keys into 486 of
+; the 16000 buckets, so their lookups scan bucket lists of about 200 entries.
 ; target: 0.5
 (defun string-keys (n)
   (let ((keys nil))

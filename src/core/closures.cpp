@@ -244,10 +244,14 @@ void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
 }
 
 CellRef apply_closure(CellRef closure, int n, CellRef* arguments) {
+    return run_closure(closure, n, arguments, slot(closure, 8));
+}
+
+CellRef run_closure(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
     ProtectGuard guard(closure);
     CellRef mark = DynamicBindings;  // stays reachable as the tail of the bindings
     Protected saved_lexical(LexicalEnvironment), saved_function(FunctionEnvironment);
-    LexicalEnvironment = make_cons(NIL, slot(closure, 8));
+    LexicalEnvironment = make_cons(NIL, outer_environment);
     FunctionEnvironment = slot(closure, 9);
     bind_lambda_list(closure, n, arguments);
     CellRef result;

@@ -1,5 +1,4 @@
-// A list built at its end, one element or one whole list at a time; the head
-// and the last cons stay protected.
+// Building fresh lists from native code, every part protected meanwhile.
 #pragma once
 
 #include "core/protect_stack.h"
@@ -8,6 +7,8 @@
 
 namespace korva {
 
+// A list built at its end, one element or one whole list at a time; the head
+// and the last cons stay protected.
 class ListBuilder {
 public:
     void add(CellRef value) {
@@ -32,5 +33,15 @@ public:
 private:
     Protected head_, tail_;
 };
+
+// A fresh list of the items (CellRefs or Protected locals).
+template <typename... Refs>
+CellRef make_list(const Refs&... items) {
+    CellRef values[] = {static_cast<CellRef>(items)...};
+    ProtectedRange guard(values, sizeof...(items));
+    Protected list;
+    for (size_t i = sizeof...(items); i-- > 0;) list = make_cons(values[i], list);
+    return list;
+}
 
 }  // namespace korva

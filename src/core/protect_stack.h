@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "heap/cell.h"
 
@@ -51,6 +50,20 @@ private:
     CellRef** saved_;
 };
 
+// Protects an array of CellRefs for the guard's lifetime.
+class ProtectedRange {
+public:
+    ProtectedRange(CellRef* values, size_t count) : saved_(protect_stack.top) {
+        for (size_t i = 0; i < count; ++i) protect(&values[i]);
+    }
+    ~ProtectedRange() { protect_stack.top = saved_; }
+    ProtectedRange(const ProtectedRange&) = delete;
+    ProtectedRange& operator=(const ProtectedRange&) = delete;
+
+private:
+    CellRef** saved_;
+};
+
 // A CellRef local that is protected for its whole lifetime.
 class Protected {
 public:
@@ -67,25 +80,6 @@ public:
     CellRef value;
 
 private:
-    CellRef** saved_;
-};
-
-// A native array of n CellRefs (NIL at first), each protected for the
-// array's lifetime.
-class ProtectedArray {
-public:
-    explicit ProtectedArray(size_t n) : cells_(n, NIL), saved_(protect_stack.top) {
-        for (CellRef& cell : cells_) protect(&cell);
-    }
-    ~ProtectedArray() { protect_stack.top = saved_; }
-    ProtectedArray(const ProtectedArray&) = delete;
-    ProtectedArray& operator=(const ProtectedArray&) = delete;
-    CellRef& operator[](size_t i) { return cells_[i]; }
-    CellRef operator[](size_t i) const { return cells_[i]; }
-    size_t size() const { return cells_.size(); }
-
-private:
-    std::vector<CellRef> cells_;  // never resized: the entries point into it
     CellRef** saved_;
 };
 

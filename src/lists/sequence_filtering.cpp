@@ -87,7 +87,8 @@ CellRef lisp_remove_duplicates() {
     t.take_key();
     check_other_keys();
     // A copy of the elements: called functions may change the sequence.
-    ProtectedArray elements(static_cast<size_t>(n));
+    std::vector<CellRef> elements(static_cast<size_t>(n), NIL);
+    ProtectedRange kept_elements(elements.data(), elements.size());
     for (ElementCursor c(sequence, 0); c.before(n); c.advance()) elements[c.index()] = c.element();
     std::vector<bool> dropped(n, false);
     int kept = n;

@@ -1,5 +1,6 @@
 // The COUNT, FIND and POSITION families and SEARCH.
 #include <string_view>
+#include <vector>
 
 #include "core/arg_fetch.h"
 #include "core/protect_stack.h"
@@ -34,7 +35,7 @@ CellRef find_matching(MatchBy by, Found what) {
 }
 
 // A copy of a range's elements: called tests may change the sequence.
-void copy_elements(CellRef sequence, Bounds b, ProtectedArray& out) {
+void copy_elements(CellRef sequence, Bounds b, std::vector<CellRef>& out) {
     for (ElementCursor c(sequence, b.start); c.before(b.end); c.advance()) out[c.index() - b.start] = c.element();
 }
 
@@ -72,7 +73,8 @@ CellRef lisp_search() {
         size_t at = text_range(text, s).find(text_range(pattern, p));
         return at == std::string_view::npos ? NIL : make_integer(s.start + static_cast<int>(at));
     }
-    ProtectedArray wanted(static_cast<size_t>(m)), candidates(static_cast<size_t>(n));
+    std::vector<CellRef> wanted(static_cast<size_t>(m), NIL), candidates(static_cast<size_t>(n), NIL);
+    ProtectedRange kept_pattern(wanted.data(), wanted.size()), kept_text(candidates.data(), candidates.size());
     copy_elements(pattern, p, wanted);
     copy_elements(text, s, candidates);
     for (int i = 0; i + m <= n; ++i) {

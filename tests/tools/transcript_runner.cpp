@@ -20,10 +20,16 @@
 //                                it would take hours, and in sanitizer builds
 //                                (KORVA_SANITIZED), whose stack handling cannot
 //                                unwind so deep a stack)
-//   --- large                   (optional: builds tens of thousands of cells;
-//                                skipped under KORVA_GC_STRESS, where a
-//                                collection at every allocation would take
-//                                minutes)
+//   --- large                   (optional: tens of thousands of allocations on
+//                                a large heap; skipped under KORVA_GC_STRESS,
+//                                where each of them collects that heap)
+//
+// The case's working directory, wherever it appears in what korva printed
+// (a full path of a file, say), is shown as $DIR.
+//
+// In the expected stdout and stderr, "#ADDR" stands for "#" and the
+// lower-case hexadecimal digits of a cell address, which change with every
+// collection (so also under KORVA_GC_STRESS).
 //
 // Section text is taken line by line, each line ending in a newline; blank
 // lines at the end of a section are dropped, and a section header ending in
@@ -47,6 +53,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -177,6 +184,11 @@ std::string make_work_directory() {
     return dir;
 }
 
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
 void remove_tree(const std::string& dir) {
     std::string command = "rm -rf '" + dir + "'";
     int ignored = std::system(command.c_str());
@@ -267,8 +279,28 @@ Outcome run_case(const std::string& korva, const Case& c, int timeout_seconds) {
         outcome.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
         outcome.status = 128 + WTERMSIG(wstatus);
+    if (char* real = realpath(dir.c_str(), nullptr)) {
+        replace_all(outcome.out, real, "$DIR");
+        replace_all(outcome.err, real, "$DIR");
+        std::free(real);
+    }
     remove_tree(dir);
     return outcome;
+}
+
+bool is_address_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// Compares actual output with expected text in which "#ADDR" matches "#"
+// and one or more address digits.
+bool matches(std::string_view expected, std::string_view actual) {
+    static constexpr std::string_view Address = "#ADDR";
+    size_t at = expected.find(Address);
+    if (at == std::string_view::npos) return expected == actual;
+    if (actual.substr(0, at + 1) != expected.substr(0, at + 1)) return false;
+    std::string_view rest = expected.substr(at + Address.size());
+    for (size_t end = at + 1; end < actual.size() && is_address_digit(actual[end]); ++end)
+        if (matches(rest, actual.substr(end + 1))) return true;
+    return false;
 }
 
 void show_difference(const char* what, const std::string& expected, const std::string& actual) {
@@ -291,8 +323,8 @@ int main(int argc, char** argv) {
     }
     std::string korva = resolved;  // cases run in their own working directory
     std::free(resolved);
+    int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
     bool stress = std::getenv("KORVA_GC_STRESS") != nullptr;
-    int timeout = stress ? 600 : 60;
     bool skip_deep = stress || std::getenv("KORVA_SANITIZED") != nullptr;
     int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
@@ -303,8 +335,8 @@ int main(int argc, char** argv) {
             }
             Outcome o = run_case(korva, c, timeout);
             bool ok = !o.timed_out && o.status == c.expected_status &&
-                      (!c.expected_stdout || *c.expected_stdout == o.out) &&
-                      (!c.expected_stderr || *c.expected_stderr == o.err);
+                      (!c.expected_stdout || matches(*c.expected_stdout, o.out)) &&
+                      (!c.expected_stderr || matches(*c.expected_stderr, o.err));
             if (ok) {
                 ++passed;
                 continue;
@@ -314,8 +346,10 @@ int main(int argc, char** argv) {
             if (o.timed_out) std::cout << "  timed out\n";
             if (o.status != c.expected_status)
                 std::cout << "  status expected " << c.expected_status << ", got " << o.status << "\n";
-            if (c.expected_stdout && *c.expected_stdout != o.out) show_difference("stdout", *c.expected_stdout, o.out);
-            if (c.expected_stderr && *c.expected_stderr != o.err) show_difference("stderr", *c.expected_stderr, o.err);
+            if (c.expected_stdout && !matches(*c.expected_stdout, o.out))
+                show_difference("stdout", *c.expected_stdout, o.out);
+            if (c.expected_stderr && !matches(*c.expected_stderr, o.err))
+                show_difference("stderr", *c.expected_stderr, o.err);
         }
     }
     std::cout << passed << " passed, " << failed << " failed, " << skipped << " skipped\n";

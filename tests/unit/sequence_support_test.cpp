@@ -1,11 +1,12 @@
-// Internals of the sequence functions and hash tables: the protected native
-// arrays and element cursors that keep values alive while called functions
-// change a sequence, the native comparisons of EQ, EQL and EQUAL, and tables
-// that are STRUCTs of type HASH-TABLE without buckets.
+// Internals of the sequence functions and hash tables: the protected ranges
+// and element cursors that keep values alive while called functions change a
+// sequence, the native comparisons of EQ, EQL and EQUAL, and tables that are
+// STRUCTs of type HASH-TABLE without buckets.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/arg_fetch.h"
 #include "core/core_builtins.h"
@@ -36,17 +37,17 @@ std::string printed_table(CellRef table) {
     return text;
 }
 
-TEST_F(HeapTest, ProtectedArrayKeepsItsCellsUntilItEnds) {
+TEST_F(HeapTest, ProtectedRangeKeepsItsCellsUntilItEnds) {
     CellRef** before = protect_stack.top;
     CellRef first = NIL, last = NIL;
     {
-        ProtectedArray cells(1000);
-        for (size_t i = 0; i < cells.size(); ++i) cells[i] = make_string_from_text("kept");
-        first = cells[0];
-        last = cells[999];
+        std::vector<CellRef> cells(1000, NIL);
+        ProtectedRange guard(cells.data(), cells.size());
+        for (CellRef& cell : cells) cell = make_string_from_text("kept");
+        first = cells.front();
+        last = cells.back();
         collect_garbage();
         EXPECT_EQ(type_byte(first), String);
-        EXPECT_EQ(type_byte(last), String);
         EXPECT_STREQ(string_text(last), "kept");
     }
     EXPECT_EQ(protect_stack.top, before);

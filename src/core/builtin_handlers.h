@@ -3,6 +3,7 @@
 
 #include "core/core_builtins.h"
 #include "core/eval_builtins.h"
+#include "core/native_stack.h"
 #include "core/repl.h"
 #include "host/keyboard.h"
 #include "host/load.h"
@@ -10,7 +11,9 @@
 #include "host/transcript.h"
 #include "forms/special_forms.h"
 #include "heap/memory_builtins.h"
+#include "lists/hash_table.h"
 #include "lists/list_builtins.h"
+#include "lists/sequence_builtins.h"
 #include "lists/string_builtins.h"
 #include "numbers/number_builtins.h"
 #include "objects/object_builtins.h"

@@ -2,41 +2,52 @@
 
 #include <cstdint>
 
+#include "core/arg_fetch.h"
 #include "core/errors.h"
 #include "heap/constructors.h"
 
 namespace korva {
 
-long StackMark = StackLowReserve;
+long StackMark = StackLowUnits;
 bool stack_warned = false;
 
-namespace {
-uintptr_t reference = 0;
-long budget = 0;
-}  // namespace
+// Until a reference is recorded (unit tests) the stack counts as deep enough.
+uintptr_t native_stack_reference = 0;
+long native_stack_budget = 1L << 30;
 
 void record_stack_reference(size_t budget_bytes) {
     char here;
-    reference = reinterpret_cast<uintptr_t>(&here);
-    budget = static_cast<long>(budget_bytes);
+    native_stack_reference = reinterpret_cast<uintptr_t>(&here);
+    native_stack_budget = static_cast<long>(budget_bytes);
 }
 
 long native_stack_remaining() {
-    if (reference == 0) return budget > 0 ? budget : 1L << 30;
+    if (native_stack_reference == 0) return native_stack_budget;
     char here;
-    return budget - static_cast<long>(reference - reinterpret_cast<uintptr_t>(&here));
+    return native_stack_budget - static_cast<long>(native_stack_reference - reinterpret_cast<uintptr_t>(&here));
 }
 
-void check_native_stack() {
-    long remaining = native_stack_remaining();
-    long threshold = stack_warned ? StackLowReserve : StackMark;
+void native_stack_low() {
+    long remaining = stack_units_remaining();
+    long threshold = stack_warned ? StackLowUnits : StackMark;
     if (threshold <= remaining) return;
     stack_warned = true;
-    if (remaining > StackLowReserve) {
+    if (remaining > StackLowUnits) {
         continuable_error("use full stack", "system stack is low, bytes left", make_integer(static_cast<int32_t>(remaining)));
         return;
     }
     abort_error("system stack overflow");
+}
+
+// Further arguments are not checked.
+CellRef lisp_set_stack_mark() {
+    long mark = fixnum_value(next_fixnum_arg());
+    long remaining = stack_units_remaining();
+    if (mark > remaining - StackLowUnits) mark = remaining;
+    if (mark <= StackLowUnits) mark = StackLowUnits;
+    long previous = StackMark;
+    StackMark = mark;
+    return make_integer(static_cast<int32_t>(previous));
 }
 
 }  // namespace korva

@@ -1,6 +1,7 @@
 #include "forms/binding.h"
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
@@ -29,6 +30,7 @@ void bind_variables(CellRef bindings, bool parallel) {
     Protected frame(make_cons(NIL, LexicalEnvironment));
     Protected pending;  // parallel special bindings, newest first
     Protected value;
+    counted_length(bindings);
     if (!parallel) LexicalEnvironment = frame;
     for (; consp(rest); rest = cdr(rest)) {
         CellRef element = car(rest);
@@ -38,7 +40,8 @@ void bind_variables(CellRef bindings, bool parallel) {
             symbol = car(element);
             if (!symbolp(symbol)) bad_argument_type(symbol);
             if (!consp(cdr(element))) error_no_arg("too few arguments");
-            value = eval_form(car(cdr(element)));
+            value = eval_inner(car(cdr(element)));
+            if (exit_pending()) return;
         } else if (!symbolp(element)) {
             error_no_arg("bad binding");
         }
@@ -62,6 +65,7 @@ CellRef let_form(bool parallel) {
     Protected outer(LexicalEnvironment);
     Protected saved_dynamic(DynamicBindings);
     bind_variables(bindings, parallel);
+    if (exit_pending()) return NIL;
     CellRef result = eval_remaining_forms();
     LexicalEnvironment = outer;
     undo_dynamic_bindings(saved_dynamic);
@@ -74,10 +78,13 @@ CellRef lisp_let() { return let_form(true); }
 CellRef lisp_let_star() { return let_form(false); }
 
 CellRef lisp_progv() {
-    Protected symbols(eval_form(next_arg()));
+    Protected symbols(eval_inner(next_arg()));
+    if (exit_pending()) return NIL;
     if (!listp(symbols)) bad_argument_type(symbols);
-    Protected values(eval_form(next_arg()));
+    Protected values(eval_inner(next_arg()));
+    if (exit_pending()) return NIL;
     if (!listp(values)) bad_argument_type(values);
+    counted_length(symbols);
     Protected saved_dynamic(DynamicBindings);
     for (; consp(symbols); symbols = cdr(symbols)) {
         CellRef symbol = car(symbols);
@@ -106,6 +113,7 @@ CellRef function_binding_form(FunctionBinding which) {
     CellRef kind = which == FunctionBinding::Macrolet ? sym::macro : sym::lambda;
     // LABELS closures share the new frame, so they see all its definitions.
     CellRef closure_env = which == FunctionBinding::Labels ? frame.value : outer.value;
+    counted_length(definitions);
     for (Protected rest(definitions); consp(rest); rest = cdr(rest)) {
         CellRef definition = car(rest);
         if (!consp(definition)) {

@@ -1,10 +1,12 @@
 #include "forms/definitions.h"
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
+#include "core/watched_values.h"
 #include "forms/form_support.h"
 #include "heap/vector_space.h"
 #include "symbols/definitions.h"
@@ -66,10 +68,8 @@ CellRef lisp_defvar() {
 CellRef lisp_trace() {
     while (more_args()) {
         CellRef symbol = next_symbol_arg();
-        bool present = false;
-        for (CellRef p = slot(sym::tracelist, 0); consp(p); p = cdr(p))
-            if (car(p) == symbol) present = true;
-        if (!present) set_slot(sym::tracelist, 0, make_cons(symbol, slot(sym::tracelist, 0)));
+        CellRef traced = slot(sym::tracelist, 0);
+        if (!memq(symbol, traced)) set_global_value(sym::tracelist, make_cons(symbol, traced));
     }
     return slot(sym::tracelist, 0);
 }
@@ -80,10 +80,12 @@ void unlink_first(CellRef symbol) {
     CellRef list = slot(sym::tracelist, 0);
     if (!consp(list)) return;
     if (car(list) == symbol) {
-        set_slot(sym::tracelist, 0, cdr(list));
+        set_global_value(sym::tracelist, cdr(list));
         return;
     }
+    ConsCount walk;
     for (CellRef p = list; consp(cdr(p)); p = cdr(p)) {
+        walk.step();
         if (car(cdr(p)) == symbol) {
             set_cdr(p, cdr(cdr(p)));
             return;
@@ -94,7 +96,7 @@ void unlink_first(CellRef symbol) {
 }  // namespace
 
 CellRef lisp_untrace() {
-    if (!more_args()) set_slot(sym::tracelist, 0, NIL);
+    if (!more_args()) set_global_value(sym::tracelist, NIL);
     while (more_args()) unlink_first(next_symbol_arg());
     return slot(sym::tracelist, 0);
 }

@@ -6,9 +6,11 @@
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
+#include "core/watched_values.h"
 #include "forms/assignment.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
+#include "lists/hash_table.h"
 #include "symbols/property_list.h"
 #include "symbols/symbol.h"
 #include "symbols/variables.h"
@@ -135,7 +137,10 @@ void set_place(CellRef place, CellRef value) {
         args.check_no_more();
         int index = op == sym::symbol_value ? 0 : op == sym::symbol_function ? 1 : 2;
         if (index == 0 && is_constant(symbol)) error_with_arg("can't assign/bind to constant", symbol);
-        set_slot(symbol, index, value);
+        if (index == 0)
+            set_global_value(symbol, value);
+        else
+            set_slot(symbol, index, value);
     } else if (op == sym::car || op == sym::cdr) {
         CellRef cell = args.next_value_of_type(Cons);
         args.check_no_more();
@@ -150,6 +155,12 @@ void set_place(CellRef place, CellRef value) {
         CellRef index = args.next_value_of_type(Fixnum);
         args.check_no_more();
         store_into_sequence(container, index, value, op == sym::elt);
+    } else if (op == sym::gethash) {
+        Protected key(args.next_value());
+        CellRef table = args.next_value();
+        args.skip_optional();
+        args.check_no_more();
+        hash_put(key, table, value);
     } else if (op == sym::getf) {
         set_getf(args, value);
     } else {

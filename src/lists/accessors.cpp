@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
@@ -89,26 +90,13 @@ CellRef lisp_list_star() {
 
 namespace {
 
-long circle_length(CellRef cons_on_circle) {
-    long length = 1;
-    for (CellRef p = cdr(cons_on_circle); p != cons_on_circle; p = cdr(p)) ++length;
-    return length;
-}
-
-// Walks n cdrs while there are conses; "bad argument" for a negative n. A
-// walk longer than the heap has cells goes round a circle: whole turns are
-// skipped, so a circular list gives its element at once.
+// Walks n cdrs while there are conses; "bad argument" for a negative n.
 CellRef walk_cdrs() {
     int32_t n = fixnum_value(next_fixnum_arg());
     CellRef list = next_list_arg();
     check_no_more_args();
     if (n < 0) error_no_arg("bad argument");
-    long walked = 0, limit = heap_cell_limit();
-    for (; n > 0 && consp(list); --n) {
-        list = cdr(list);
-        if (++walked == limit && consp(list)) n = 1 + static_cast<int32_t>((n - 1) % circle_length(list));
-    }
-    return list;
+    return nth_tail(list, n);
 }
 
 }  // namespace
@@ -124,9 +112,9 @@ CellRef lisp_last() {
     CellRef list = next_list_arg();
     check_no_more_args();
     if (list == NIL) return NIL;
-    long count = 0, limit = heap_cell_limit();
+    ConsCount walk;
     while (consp(cdr(list))) {
-        count_cons(count, limit);
+        walk.step();
         list = cdr(list);
     }
     return list;

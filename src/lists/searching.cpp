@@ -1,7 +1,6 @@
 // MEMBER and ASSOC (paired walks that end quietly on a circular list), ADJOIN
-// and the set operations.
+// and the set operations (counted walks).
 #include "core/arg_fetch.h"
-#include "core/equality.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "heap/constructors.h"
@@ -12,31 +11,36 @@ namespace korva {
 
 namespace {
 
-CellRef member_tail(CellRef item, CellRef list, const ListTest& t) {
-    if (t.key == NIL && is_eql_function(t.test) && t.is_test) {
-        return find_tail(list, [&](CellRef element) { return eql(item, element); });
+// The first tail of the list whose car satisfies `hit`, or NIL; a fast
+// pointer two conses ahead meeting the slow one means a circular list.
+template <typename Hit>
+CellRef find_tail(CellRef list, Hit hit) {
+    Protected fast(list), slow(list);
+    while (consp(fast)) {
+        if (hit(car(fast))) return fast;
+        fast = cdr(fast);
+        if (!consp(fast)) break;
+        if (hit(car(fast))) return fast;
+        fast = cdr(fast);
+        slow = cdr(slow);
+        if (fast == slow) return NIL;
     }
+    return NIL;
+}
+
+CellRef member_tail(CellRef item, CellRef list, const ListTest& t) {
     return find_tail(list, [&](CellRef element) { return t.matches(item, element); });
 }
 
-// Membership of the set operations: the key applies to both sides. A paired
-// walk, as MEMBER's: a circular list holds only what one turn round it meets.
+// Membership of the set operations: the key applies to both sides.
 bool in_set(CellRef x, CellRef list, const ListTest& t) {
-    Protected item(x);
-    return find_tail(list, [&](CellRef element) { return t.matches_both(item, element); }) != NIL;
-}
-
-// The outer walks of the set operations are counted: a circular list would
-// never end them.
-template <typename Visit>
-void walk_counted(CellRef list, Visit visit) {
-    long count = 0, limit = heap_cell_limit();
-    Protected p(list), element;
+    Protected p(list);
+    ConsCount walk;
     for (; consp(p); p = cdr(p)) {
-        count_cons(count, limit);
-        element = car(p);  // the test may unlink it from the list
-        if (!visit(element.value)) return;
+        walk.step();
+        if (t.matches_both(x, car(p))) return true;
     }
+    return false;
 }
 
 struct TwoLists {
@@ -79,39 +83,42 @@ CellRef lisp_adjoin() {
 
 CellRef lisp_union() {
     TwoLists l = take_two_lists();
-    Protected result(l.first);
-    walk_counted(l.second, [&](CellRef x) {
-        if (!in_set(x, l.first, l.test)) result = make_cons(x, result);
-        return true;
-    });
+    counted_length(l.second);
+    Protected result(l.first), p(l.second);
+    for (; consp(p); p = cdr(p)) {
+        if (!in_set(car(p), l.first, l.test)) result = make_cons(car(p), result);
+    }
     return result;
 }
 
 CellRef lisp_intersection() {
     TwoLists l = take_two_lists();
-    Protected result;
-    walk_counted(l.second, [&](CellRef x) {
-        if (in_set(x, l.first, l.test)) result = make_cons(x, result);
-        return true;
-    });
+    counted_length(l.second);
+    Protected result, p(l.second);
+    for (; consp(p); p = cdr(p)) {
+        if (in_set(car(p), l.first, l.test)) result = make_cons(car(p), result);
+    }
     return result;
 }
 
 CellRef lisp_set_difference() {
     TwoLists l = take_two_lists();
-    Protected result;
-    walk_counted(l.first, [&](CellRef x) {
-        if (!in_set(x, l.second, l.test)) result = make_cons(x, result);
-        return true;
-    });
+    counted_length(l.first);
+    Protected result, p(l.first);
+    for (; consp(p); p = cdr(p)) {
+        if (!in_set(car(p), l.second, l.test)) result = make_cons(car(p), result);
+    }
     return result;
 }
 
 CellRef lisp_subsetp() {
     TwoLists l = take_two_lists();
-    bool all = true;
-    walk_counted(l.first, [&](CellRef x) { return all = in_set(x, l.second, l.test); });
-    return all ? sym::t : NIL;
+    ConsCount walk;
+    for (Protected p(l.first); consp(p); p = cdr(p)) {
+        walk.step();
+        if (!in_set(car(p), l.second, l.test)) return NIL;
+    }
+    return sym::t;
 }
 
 }  // namespace korva

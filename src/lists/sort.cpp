@@ -182,6 +182,7 @@ CellRef lisp_sort() {
     check_other_keys();
     if (sequence == NIL) return NIL;
     uint8_t type = type_byte(sequence);
+    // Counted first: the partitions would loop on a cycle.
     if (type == Cons) return sort_list(sequence, order, depth_allowance(counted_length(sequence)));
     if (type != String && type != Array) bad_argument_type(sequence);
     Elements elements{sequence, type == String};

@@ -1,4 +1,6 @@
 // SUBST and SUBLIS (sharing unchanged subtrees) and their destructive forms.
+#include <deque>
+
 #include "core/arg_fetch.h"
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
@@ -11,29 +13,63 @@ namespace korva {
 namespace {
 
 // The alist element whose car matches the keyed subtree, or NIL: the test is
-// called with the subtree first and no key on the alist side. A paired walk,
-// as ASSOC's.
+// called with the subtree first and no key on the alist side.
 CellRef alist_hit(CellRef alist, CellRef tree, const ListTest& t) {
     Protected keyed(apply_key(t.key, tree));
-    CellRef tail = find_tail(alist, [&](CellRef element) {
-        return consp(element) && test_two(keyed, car(element), t.test, NIL) == t.is_test;
-    });
-    return tail == NIL ? NIL : car(tail);
+    ConsCount walk;
+    for (Protected p(alist); consp(p); p = cdr(p)) {
+        walk.step();
+        CellRef element = car(p);
+        if (consp(element) && test_two(keyed, car(element), t.test, NIL) == t.is_test) return element;
+    }
+    return NIL;
 }
 
 // What a subtree becomes: the replacement, or the same cell when nothing in it
 // matched. `replacement` answers whether (and by what) a subtree is replaced.
+// Cars recurse; the cdrs of a list are a counted walk (a circular list ends
+// with "circular list", a long one costs no stack), visited in the order the
+// recursion on both would visit them. The copy is then built from the end,
+// sharing the longest unchanged tail.
 template <typename Replacement>
 CellRef substitute(CellRef tree, Replacement& replacement) {
     check_native_stack();
-    Protected t(tree);
     CellRef by;
-    if (replacement(t.value, &by)) return by;
-    if (!consp(t)) return t;
-    Protected new_car(substitute(car(t), replacement));
-    CellRef new_cdr = substitute(cdr(t), replacement);
-    if (new_car == car(t) && new_cdr == cdr(t)) return t;
-    return make_cons(new_car, new_cdr);
+    {
+        Protected t(tree);
+        if (replacement(t.value, &by)) return by;
+        if (!consp(t)) return t;
+    }
+    std::deque<CellRef> spine, new_cars;  // deques: protected entries never move
+    ProtectGuard guard;
+    ConsCount walk;
+    Protected end;
+    for (CellRef p = tree;;) {
+        spine.push_back(p);
+        protect(&spine.back());
+        new_cars.push_back(NIL);
+        protect(&new_cars.back());
+        new_cars.back() = substitute(car(spine.back()), replacement);
+        Protected next(cdr(spine.back()));
+        if (replacement(next.value, &by)) {
+            end = by;
+            break;
+        }
+        if (!consp(next)) {
+            end = next.value;
+            break;
+        }
+        walk.step();
+        p = next.value;
+    }
+    Protected result(end.value);
+    for (size_t i = spine.size(); i-- > 0;) {
+        if (new_cars[i] == car(spine[i]) && result == cdr(spine[i]))
+            result = spine[i];
+        else
+            result = make_cons(new_cars[i], result);
+    }
+    return result;
 }
 
 // Replaces in place, starting from the place that holds the whole tree.
@@ -41,7 +77,7 @@ template <typename Replacement>
 void substitute_in_place(CellRef holder, bool in_car, Replacement& replacement) {
     check_native_stack();
     Protected place(holder);
-    long count = 0, limit = heap_cell_limit();
+    ConsCount walk;
     for (;;) {
         CellRef value = in_car ? car(place) : cdr(place);
         CellRef by;
@@ -53,7 +89,7 @@ void substitute_in_place(CellRef holder, bool in_car, Replacement& replacement) 
         substitute_in_place(value, true, replacement);
         place = value;
         in_car = false;
-        count_cons(count, limit);
+        walk.step();
     }
 }
 

@@ -74,6 +74,7 @@ void set_up_once() {
     record_stack_reference(size_t{1} << 20);
     setenv("KORVA_VERIFY_HEAP", "1", 1);
     unsetenv("KORVAPATH");
+    unsetenv("KORVA_SCREEN_PNG");  // the screen's picture file lies wherever it names
     set_cell_store_capacity(FuzzCellCapacity);
     char pattern[] = "/tmp/korva-eval-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) abort();

@@ -258,6 +258,7 @@ void verify_or_report(const char* when) {
                             const std::filesystem::path& scratch) {
     std::filesystem::current_path(scratch);
     confine_to_directory(scratch.string());
+    unsetenv("KORVA_SCREEN_PNG");  // the screen's picture file lies wherever it names
     int log = open("output.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int null = open("/dev/null", O_RDONLY);
     dup2(null, STDIN_FILENO);  // console and standard-input reads meet the end of input

@@ -78,6 +78,51 @@ TEST_F(ContextTest, InterceptorStopsTheExitAndPassesItOn) {
     EXPECT_EQ(fixnum_value(unwind_value), 7);
 }
 
+TEST_F(ContextTest, ExitInFlightIsTakenByItsTargetWithTheStateRestored) {
+    Protected variable(new_symbol("*Y*"));
+    set_slot(variable, 0, make_integer(1));
+    CellRef* arg_top = arg_stack.top;
+    ContextFrame target(GoTarget, NIL);
+    ContextFrame passed(ReturnTarget, NIL);
+    bind_special(variable, make_integer(2));
+    open_frame(NIL);
+    start_exit(&target, 3, make_integer(9));
+    EXPECT_TRUE(exit_pending());
+    EXPECT_FALSE(passed.takes_exit());
+    EXPECT_TRUE(exit_pending());
+    passed.pop();
+    int code = 0;
+    ASSERT_TRUE(target.takes_exit(&code));
+    EXPECT_FALSE(exit_pending());
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(fixnum_value(unwind_value), 9);
+    EXPECT_EQ(fixnum_value(slot(variable, 0)), 1);
+    EXPECT_EQ(arg_stack.top, arg_top);
+    EXPECT_EQ(innermost_context, &target);
+}
+
+TEST_F(ContextTest, ExitInFlightRaisedAsTheExceptionStopsAtAnInterceptor) {
+    ContextFrame target(ThrowTarget, NIL);
+    int code = 0;
+    try {
+        ContextFrame interceptor(Interceptor, NIL);
+        try {
+            start_exit(&target, ThrowTarget, make_integer(5));
+            raise_pending_exit();
+        } catch (const Unwind& u) {
+            ASSERT_TRUE(interceptor.resumes(u));
+            EXPECT_FALSE(exit_pending());
+            EXPECT_EQ(pending_exit.target, &target);
+            continue_pending_exit(interceptor);
+        }
+    } catch (const Unwind& u) {
+        ASSERT_TRUE(target.resumes(u));
+        code = u.code;
+    }
+    EXPECT_EQ(code, ThrowTarget);
+    EXPECT_EQ(fixnum_value(unwind_value), 5);
+}
+
 TEST_F(ContextTest, ExitToAKindFindsTheInnermost) {
     ContextFrame top(CleanUpTarget | TopLevelTarget | BreakLevelTarget, NIL);
     int code = 0;
@@ -115,11 +160,17 @@ TEST_F(ContextTest, LowNativeStackIsContinuableThenOverflow) {
     // Below a raised mark but above the last reserve (and above what a
     // collection needs): the first check warns.
     long saved_mark = StackMark;
-    StackMark = 2 * GcStartReserve;
+    StackMark = 2 * GcStartReserve / StackScale;
     record_stack_reference(static_cast<size_t>(GcStartReserve) * 3 / 2);
     rearm_stack_warning();
     std::string first = error_message_of([] { check_native_stack(); });
-    EXPECT_EQ(first.rfind("error: system stack is low, bytes left - ", 0), 0u) << first;
+    const std::string low = "error: system stack is low, bytes left - ";
+    ASSERT_EQ(first.rfind(low, 0), 0u) << first;
+    // What is left, in Lisp's units: a little less than the whole budget.
+    long left = std::stol(first.substr(low.size()));
+    long budget = GcStartReserve * 3 / 2 / StackScale;
+    EXPECT_LE(left, budget);
+    EXPECT_GT(left, budget - 64);
     EXPECT_TRUE(stack_warned);
     record_stack_reference(static_cast<size_t>(StackLowReserve) - 1024);
     EXPECT_EQ(error_message_of([] { check_native_stack(); }), "error: system stack overflow");

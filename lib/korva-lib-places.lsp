@@ -109,12 +109,13 @@
     (list 'let* (append (car parts) (list (list old (cadr parts))))
           (list 'prog1 (list 'car old) (funcall (caddr parts) (list 'cdr old))))))
 
-;;; (DEFSETF access update): (SETF (access args...) value) calls
-;;; (update args... value). Only this short form exists; UPDATE may be a
-;;; function or a macro. It replaces a setter DEFSTRUCT gave ACCESS.
-(defmacro defsetf (access update &optional documentation)
-  (unless (and (symbolp access) access (symbolp update) update)
-    (error "DEFSETF takes two names (only its short form exists): ~S ~S" access update))
+;;; (DEFSETF access update [documentation]): (SETF (access args...) value)
+;;; calls (update args... value). Only this short form exists; UPDATE may be
+;;; a function or a macro. It replaces a setter DEFSTRUCT gave ACCESS.
+(defmacro defsetf (access update &rest more)
+  (unless (and (symbolp access) access (symbolp update) update
+               (or (null more) (and (stringp (car more)) (null (cdr more)))))
+    (error "DEFSETF takes two names (only its short form exists): ~S" (cons access (cons update more))))
   (list 'progn
         (list 'remprop (list 'quote access) ''*setf*)
         (list 'putprop (list 'quote access)

@@ -118,14 +118,13 @@
                             (or description (format nil "of type ~S" type)))
                       (list 'go again))))))
 
-;; The lambda list with a dotted tail made a &REST parameter and each list
-;; in a required position replaced by a temporary, as (lambda-list
-;; (temporary . pattern)...).
+;; The lambda list split into (lambda-list tail (temporary . pattern)...):
+;; TAIL is the variable of a dotted tail (or NIL), and each list in a
+;; required position is replaced by a temporary.
 (defun flatten-lambda-list (lambda-list)
   (let ((flat nil) (nested nil) (required t))
     (do ((rest lambda-list (cdr rest)))
-        ((atom rest)
-         (cons (if rest (append flat (list '&rest rest)) flat) nested))
+        ((atom rest) (cons flat (cons rest nested)))
       (let ((parameter (car rest)))
         (when (member parameter '(&optional &rest &key &aux &allow-other-keys))
           (setq required nil))
@@ -135,12 +134,29 @@
               (setq flat (append flat (list temp))))
             (setq flat (append flat (list parameter))))))))
 
+;; The number of conses along the cdrs of X.
+(defun cons-count (x)
+  (do ((n 0 (1+ n)) (rest x (cdr rest)))
+      ((atom rest) n)))
+
 ;;; (DESTRUCTURING-BIND lambda-list expression body...): binds the
 ;;; parameters of LAMBDA-LIST (an ordinary lambda list; a dotted tail and
 ;;; lists in required positions are taken apart too) to the elements of the
 ;;; list EXPRESSION returns, around BODY.
 (defmacro destructuring-bind (lambda-list expression &rest body)
-  (let ((split (flatten-lambda-list lambda-list)))
-    (dolist (part (cdr split))
+  (let* ((split (flatten-lambda-list lambda-list))
+         (tail (cadr split))
+         (whole (make-symbol "WHOLE"))
+         (more (make-symbol "MORE")))
+    (dolist (part (cddr split))
       (setq body (list (append (list 'destructuring-bind (cdr part) (car part)) body))))
-    (list 'apply (list 'function (cons 'lambda (cons (car split) body))) expression)))
+    (if (null tail)
+        (list 'apply (list 'function (cons 'lambda (cons (car split) body))) expression)
+        ;; APPLY spreads the conses; the tail is what the parameters left.
+        (list 'let (list (list whole expression))
+              (list 'apply
+                    (list 'function
+                          (list 'lambda (append (car split) (list '&rest more))
+                                (append (list 'let (list (list tail (list 'nthcdr (list '- (list 'cons-count whole) (list 'length more)) whole))))
+                                        body)))
+                    whole)))))

@@ -7,8 +7,8 @@
 (in-package "KORVA-LIB")
 (export '(declare the proclaim declaim eval-when locally))
 
-(defun named-p (object name)
-  (and (symbolp object) object (string= (symbol-name object) name)))
+(defun named-p (thing name)
+  (and (symbolp thing) thing (string= (symbol-name thing) name)))
 
 ;;; (DECLARE specifier...): ignored where it stands (the evaluator skips it
 ;;; without expanding it); its value is NIL. A (SPECIAL var...) specifier

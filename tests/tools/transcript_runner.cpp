@@ -20,6 +20,12 @@
 //                                it would take hours, and in sanitizer builds
 //                                (KORVA_SANITIZED), whose stack handling cannot
 //                                unwind so deep a stack)
+//   --- large                   (optional: tens of thousands of allocations on
+//                                a large heap; skipped under KORVA_GC_STRESS,
+//                                where each of them collects that heap)
+//
+// The case's working directory, wherever it appears in what korva printed
+// (a full path of a file, say), is shown as $DIR.
 //
 // In the expected stdout and stderr, "#ADDR" stands for "#" and the
 // lower-case hexadecimal digits of a cell address, which change with every
@@ -63,6 +69,7 @@ struct Case {
     std::optional<std::string> expected_stderr;
     int expected_status = 0;
     bool deep = false;
+    bool large = false;
 };
 
 struct Outcome {
@@ -145,6 +152,8 @@ std::vector<Case> parse(const std::string& path) {
                 section = &c.files.back().second;
             } else if (header == "deep") {
                 c.deep = true;
+            } else if (header == "large") {
+                c.large = true;
             } else if (header == "stdin") {
                 section = &c.stdin_text;
             } else if (header == "stdout") {
@@ -173,6 +182,11 @@ std::string make_work_directory() {
         std::exit(2);
     }
     return dir;
+}
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }
 
 void remove_tree(const std::string& dir) {
@@ -265,6 +279,11 @@ Outcome run_case(const std::string& korva, const Case& c, int timeout_seconds) {
         outcome.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
         outcome.status = 128 + WTERMSIG(wstatus);
+    if (char* real = realpath(dir.c_str(), nullptr)) {
+        replace_all(outcome.out, real, "$DIR");
+        replace_all(outcome.err, real, "$DIR");
+        std::free(real);
+    }
     remove_tree(dir);
     return outcome;
 }
@@ -305,11 +324,12 @@ int main(int argc, char** argv) {
     std::string korva = resolved;  // cases run in their own working directory
     std::free(resolved);
     int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
-    bool skip_deep = std::getenv("KORVA_GC_STRESS") != nullptr || std::getenv("KORVA_SANITIZED") != nullptr;
+    bool stress = std::getenv("KORVA_GC_STRESS") != nullptr;
+    bool skip_deep = stress || std::getenv("KORVA_SANITIZED") != nullptr;
     int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
         for (const Case& c : parse(argv[f])) {
-            if (skip_deep && c.deep) {
+            if ((skip_deep && c.deep) || (stress && c.large)) {
                 ++skipped;
                 continue;
             }

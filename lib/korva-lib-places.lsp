@@ -1,7 +1,8 @@
 ;;; Modifying places: INCF, DECF, PUSH, POP, PUSHNEW and DEFSETF. They work
 ;;; on every place SETF knows (variables, CAR, NTH, AREF, GET, GETF, GETHASH,
 ;;; structure accessors, instance variables inside methods...) and evaluate
-;;; the subforms of the place once, left to right.
+;;; the subforms of the place once, left to right. (No RETURN here: these
+;;; run at every expansion, and leaving a block is dearer than a call.)
 
 (in-package "KORVA-LIB")
 (export '(incf decf push pop pushnew defsetf))
@@ -20,8 +21,7 @@
   (or (atom form) (eq (car form) 'quote)))
 
 (defun all-quiet-p (forms)
-  (dolist (form forms t)
-    (unless (quiet-form-p form) (return nil))))
+  (or (null forms) (and (quiet-form-p (car forms)) (all-quiet-p (cdr forms)))))
 
 ;; The subforms as (bindings . forms): a subform keeps its place when it is
 ;; a constant, or a variable that no form evaluated after it can assign.
@@ -37,12 +37,16 @@
               (setq bindings (append bindings (list (list temp form))))
               (setq result (append result (list temp)))))))))
 
+;; The place with its macros expanded.
+(defun expand-place (place)
+  (if (and (consp place) (nth-value 1 (macroexpand-1 place)))
+      (expand-place (macroexpand-1 place))
+      place))
+
 ;; The place as (bindings access store-maker), LATER being the forms that
 ;; the caller evaluates after the place's subforms.
 (defun place-parts (place later)
-  (loop
-    (unless (and (consp place) (nth-value 1 (macroexpand-1 place))) (return))
-    (setq place (macroexpand-1 place)))
+  (setq place (expand-place place))
   (cond ((atom place)
          (list nil place #'(lambda (value) (list 'setf place value))))
         ((eq (car place) 'getf) (getf-place-parts place later))
@@ -78,15 +82,25 @@
 
 ;;; (INCF place [delta]), (DECF place [delta]): add DELTA (default 1) to
 ;;; the number in PLACE, or subtract it; the result is the new value.
+;;; A variable, the commonest place, takes the shortest way.
 (defmacro incf (place &optional (delta 1))
-  (update-place place (list delta) #'(lambda (access) (list '+ access delta))))
+  (if (and (symbolp place) place)
+      (list 'setq place (list '+ place delta))
+      (update-place place (list delta) #'(lambda (access) (list '+ access delta)))))
 
 (defmacro decf (place &optional (delta 1))
-  (update-place place (list delta) #'(lambda (access) (list '- access delta))))
+  (if (and (symbolp place) place)
+      (list 'setq place (list '- place delta))
+      (update-place place (list delta) #'(lambda (access) (list '- access delta)))))
 
 ;;; (PUSH item place): put ITEM in front of the list in PLACE; the result
 ;;; is the new list. ITEM is evaluated before the place's subforms.
 (defmacro push (item place)
+  (if (and (symbolp place) place)
+      (list 'setq place (list 'cons item place))
+      (push-into-place item place)))
+
+(defun push-into-place (item place)
   (let* ((parts (place-parts place nil))
          (item-parts (bind-item item (car parts))))
     (with-bindings (append (car item-parts) (car parts))
@@ -104,6 +118,11 @@
 ;;; (POP place): the first element of the list in PLACE, which is left
 ;;; holding the rest of the list.
 (defmacro pop (place)
+  (if (and (symbolp place) place)
+      (list 'prog1 (list 'car place) (list 'setq place (list 'cdr place)))
+      (pop-from-place place)))
+
+(defun pop-from-place (place)
   (let ((parts (place-parts place nil))
         (old (make-symbol "LIST")))
     (list 'let* (append (car parts) (list (list old (cadr parts))))

@@ -1,8 +1,5 @@
 #include "host/library_path.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdlib>
 
 #ifndef KORVA_LIBRARY_FROM_BIN

@@ -65,10 +65,6 @@ void read_and_evaluate(CellRef stream, bool print) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A script's "#!" line is for the shell, not for the reader.
 void skip_script_line(CellRef stream, int slot) {
     std::FILE* file = slot_handle(slot);

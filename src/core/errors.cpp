@@ -74,9 +74,9 @@ CellRef break_with(const std::string& message, CellRef argument) {
 
 void add_exit_action(ExitAction action) { exit_actions().push_back(action); }
 
-int fatal_status = 0;
+namespace {
 
-void exit_program(int status) {
+[[noreturn]] void leave_program(int status) {
     // Each action runs once, even if an action itself ends the program.
     auto& actions = exit_actions();
     while (!actions.empty()) {
@@ -87,10 +87,15 @@ void exit_program(int status) {
     throw ProgramExit{status};
 }
 
+}  // namespace
+
+void exit_program(int status) { leave_program(status); }
+
 void fatal_error(const std::string& message) {
     // Straight to the console's handle: no stream, no break check, no heap.
     console_direct_text("error: " + message + "\n");
-    exit_program(fatal_status);
+    // A distinct status, so that a script or a build step sees the failure.
+    leave_program(ExitFatal);
 }
 
 }  // namespace korva

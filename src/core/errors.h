@@ -24,11 +24,14 @@ using BreakLoopFunction = CellRef (*)(const char* name, const std::string* conti
                                       const std::string& message, CellRef argument, bool continuable);
 extern BreakLoopFunction break_loop_function;
 
-[[noreturn]] void exit_program(int status = 0);
+// The process exit statuses: end of input and EXIT, the help text or a bad
+// switch, a fatal error.
+constexpr int ExitNormal = 0;
+constexpr int ExitUsage = 1;
+constexpr int ExitFatal = 2;
+
+[[noreturn]] void exit_program(int status = ExitNormal);
 [[noreturn]] void fatal_error(const std::string& message);
-// The exit status of fatal_error: 0, or ScriptFailedStatus while a script runs.
-constexpr int ScriptFailedStatus = 2;
-extern int fatal_status;
 
 // Work to do on the way out (close the transcript, restore the terminal).
 using ExitAction = void (*)();

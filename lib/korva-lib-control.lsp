@@ -29,9 +29,9 @@
                           (car temps)))
               form))))
 
-;;; Type names of Common Lisp that TYPEP does not know are read as their
-;;; nearest types here (integers are FIXNUMs, floats FLONUMs) by TYPECASE,
-;;; ETYPECASE and CHECK-TYPE. TYPEP itself keeps its own vocabulary.
+;;; Type names of Common Lisp that TYPEP does not know are read as the same
+;;; types here (integers are FIXNUMs, floats FLONUMs) by TYPECASE, ETYPECASE
+;;; and CHECK-TYPE. TYPEP itself keeps its own vocabulary.
 (defun typep-type (type)
   (cond ((consp type)
          (if (member (car type) '(and or not))
@@ -39,12 +39,12 @@
              type))
         ((not (symbolp type)) type)
         (t (let ((name (symbol-name type)))
-             (cond ((member name '("INTEGER" "BIGNUM" "BIT" "UNSIGNED-BYTE" "SIGNED-BYTE") :test #'string=)
-                    'fixnum)
+             (cond ((string= name "INTEGER") 'fixnum)
                    ((member name '("FLOAT" "SINGLE-FLOAT" "DOUBLE-FLOAT" "SHORT-FLOAT" "LONG-FLOAT") :test #'string=)
                     'flonum)
                    ((string= name "REAL") '(or fixnum flonum ratio))
-                   ((member name '("VECTOR" "SIMPLE-VECTOR") :test #'string=) 'array)
+                   ((string= name "VECTOR") '(or array string))
+                   ((string= name "SIMPLE-VECTOR") 'array)
                    ((string= name "SIMPLE-STRING") 'string)
                    ((string= name "SEQUENCE") '(or list array string))
                    ((string= name "BOOLEAN") '(member t nil))

@@ -106,6 +106,12 @@ void intern_core_symbols() {
     set_slot(sym::package, 0, saved_package);
 }
 
+void reestablish_system() {
+    find_initial_packages();
+    intern_core_symbols();
+    intern_reader_symbols();
+}
+
 void build_initial_system() {
     create_initial_packages();
     intern_core_symbols();

@@ -8,6 +8,7 @@
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/startup.h"
 #include "core/system_symbols.h"
 #include "host/console.h"
 #include "heap/constructors.h"
@@ -17,6 +18,7 @@
 #include "streams/format.h"
 #include "streams/messages.h"
 #include "streams/stream_io.h"
+#include "streams/workspace.h"
 #include "symbols/package.h"
 
 namespace korva {
@@ -116,23 +118,44 @@ CellRef lisp_top_level_loop() {
     }
 }
 
-void run_top_level() {
-    ContextFrame top(TopLevelKinds, sym::t);
-    for (;;) {
-        try {
-            rearm_stack_warning();
-            CellRef loop = slot(sym::top_level_loop, 0);
-            if (loop == UnboundMarker) {
-                ArgCursorGuard cursor;
-                args_remaining = 0;
-                lisp_top_level_loop();
-            } else {
-                call_user_loop(loop);
+namespace {
+
+// Runs the top level under its frame until a RESTORE has left every frame
+// with a checked image; returns that image.
+std::shared_ptr<const ImageContents> run_until_restore() {
+    try {
+        ContextFrame top(TopLevelKinds, sym::t);
+        for (;;) {
+            try {
+                rearm_stack_warning();
+                CellRef loop = slot(sym::top_level_loop, 0);
+                if (loop == UnboundMarker) {
+                    ArgCursorGuard cursor;
+                    args_remaining = 0;
+                    lisp_top_level_loop();
+                } else {
+                    call_user_loop(loop);
+                }
+            } catch (const Unwind& u) {
+                if (!top.resumes(u)) throw;
+                reset_after_unwind();
             }
-        } catch (const Unwind& u) {
-            if (!top.resumes(u)) throw;
-            reset_after_unwind();
         }
+    } catch (const WorkspaceRestore& restore) {
+        return restore.image;
+    }
+}
+
+}  // namespace
+
+void run_top_level() {
+    for (;;) {
+        std::shared_ptr<const ImageContents> image = run_until_restore();
+        install_workspace(*image);
+        image.reset();
+        trace_depth = 0;
+        break_level = 0;
+        debug_io_text("[ returning to the top level ]\n");
     }
 }
 

@@ -24,6 +24,8 @@
 #include "heap/memory_builtins.h"
 #include "heap/vector_space.h"
 #include "reader/printer.h"
+#include "streams/image_install.h"
+#include "streams/workspace.h"
 #include "streams/messages.h"
 
 namespace korva {
@@ -57,19 +59,39 @@ void guarded(ContextFrame& top, Step step) {
     }
 }
 
-void build_system() {
+// Builds or restores the system under a frame of its own: an exit that
+// reaches it ends the program.
+template <typename Step>
+void initialise_fatally(Step step) {
     ContextFrame start_frame(CleanUpTarget | TopLevelTarget | BreakLevelTarget, NIL);
     try {
-        initialise_memory();
-        break_level = 0;
-        break_countdown = 0;
-        install_collection_report();
-        break_loop_function = break_loop;
-        poll_break_keys = check_break;
-        build_initial_system();
+        step();
     } catch (const Unwind&) {
         fatal_error("fatal initialization error");
     }
+}
+
+// Restores the workspace image when there is one (true), else builds the
+// initial system. A damaged image ends the program: there is nothing to lose.
+bool build_system(const StartupOptions& options) {
+    break_level = 0;
+    break_countdown = 0;
+    install_collection_report();
+    break_loop_function = break_loop;
+    poll_break_keys = check_break;
+    if (!options.workspace.empty()) {
+        WorkspaceFile file = read_workspace(image_file_name(options.workspace));
+        if (file.found && file.read.status == ImageRead::Damaged) fatal_error(file.read.message);
+        if (file.found && file.read.status == ImageRead::Ready) {
+            install_workspace(*file.read.image);
+            return true;
+        }
+    }
+    initialise_fatally([] {
+        initialise_memory();
+        build_initial_system();
+    });
+    return false;
 }
 
 void set_command_line(const StartupOptions& options) {
@@ -104,8 +126,8 @@ void start_interpreter(StartupOptions& options) {
     console_init();
     debug_io_text(BannerLine);
     reserve_memory();
-    build_system();
-    {
+    bool restored = build_system(options);
+    try {
         ContextFrame top(CleanUpTarget | TopLevelTarget | BreakLevelTarget, sym::t);
         if (options.has_transcript && !open_transcript(options.transcript)) {
             guarded(top, [&] {
@@ -114,9 +136,11 @@ void start_interpreter(StartupOptions& options) {
             });
         }
         guarded(top, [&] { set_command_line(options); });
-        guarded(top, [] { load_file("init.lsp", true, false); });
+        if (!restored) guarded(top, [] { load_file("init.lsp", true, false); });
         guarded(top, [] { run_startup_functions(); });
         if (slot(sym::load_file_arguments, 0) != NIL) guarded(top, [&] { load_command_line_files(options); });
+    } catch (const WorkspaceRestore&) {
+        fatal_error("RESTORE not allowed during initialization");
     }
     run_top_level();
 }
@@ -133,6 +157,10 @@ void* interpreter_thread(void* argument) {
 }
 
 }  // namespace
+
+void install_workspace(const ImageContents& image) {
+    initialise_fatally([&] { install_image(image); });
+}
 
 int scan_switches(const std::vector<std::string>& arguments, StartupOptions& options) {
     for (size_t i = 1; i < arguments.size(); ++i) {

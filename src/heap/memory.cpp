@@ -1,6 +1,7 @@
 #include "heap/memory.h"
 
 #include "core/arg_stack.h"
+#include "core/context.h"
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -46,7 +47,7 @@ void reserve_memory() {
     reserve_arg_stack(ArgStackEntries);
 }
 
-void initialise_memory() {
+void reset_memory() {
     reserve_memory();
     cell_types[NIL] = Free;
     std::memset(payload_of(NIL), 0, 8);
@@ -56,8 +57,14 @@ void initialise_memory() {
     reset_registers();
     clear_registered_roots();
     UnboundMarker = NIL;
+    unwind_value = NIL;
+    pending_exit = PendingExit{};
     reset_protect_stack();
     reset_arg_stack();
+}
+
+void initialise_memory() {
+    reset_memory();
     create_nil();
 }
 

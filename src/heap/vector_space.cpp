@@ -120,6 +120,16 @@ void release_empty_segments() {
     }
 }
 
+// Takes `needed` words (back reference included) from the current segment,
+// which has the room.
+uint32_t* carve_block(CellRef owner, uint32_t needed) {
+    uint32_t* block = table[current].words + cached_free;
+    block[0] = owner;
+    set_vector_ref(owner, (static_cast<uint32_t>(current) << VectorOffsetBits) | (cached_free + 1));
+    cached_free += needed;
+    return block;
+}
+
 }  // namespace
 
 void reset_vector_space() {
@@ -153,11 +163,17 @@ void allocate_vector_block(CellRef owner, int n_words, bool fill_nil) {
         }
         if (current < 0 || cached_end - cached_free < needed) abort_error("insufficient vector space");
     }
-    uint32_t* block = table[current].words + cached_free;
-    block[0] = owner;
-    set_vector_ref(owner, (static_cast<uint32_t>(current) << VectorOffsetBits) | (cached_free + 1));
-    cached_free += needed;
+    uint32_t* block = carve_block(owner, needed);
     if (fill_nil) std::memset(block + 1, 0, static_cast<size_t>(n_words) * sizeof(uint32_t));
+}
+
+bool allocate_vector_block_without_collecting(CellRef owner, int n_words) {
+    uint32_t needed = static_cast<uint32_t>(n_words) + 1;
+    if (current < 0 || cached_end - cached_free < needed) {
+        if (needed > static_cast<uint32_t>(MaxSegmentWords) || !add_vector_segment(MaxSegmentWords)) return false;
+    }
+    carve_block(owner, needed);
+    return true;
 }
 
 VectorTotals vector_totals() {

@@ -48,6 +48,10 @@ void reset_vector_space();
 // Allocates the block of a cell whose slot count (or string length) is set;
 // n_words excludes the back reference. Runs a collection when needed.
 void allocate_vector_block(CellRef owner, int n_words, bool fill_nil);
+// For a workspace restore, while the heap is not yet consistent: never
+// collects, adds full-size segments as needed; false when the host refuses.
+// The words are not initialised.
+bool allocate_vector_block_without_collecting(CellRef owner, int n_words);
 VectorTotals vector_totals();
 int vector_segment_count();
 void compact_vector_space();

@@ -1,0 +1,176 @@
+// libFuzzer target: restoring a workspace image must never crash or hang. An
+// image that is refused leaves the running heap exactly as it was; one that
+// is taken replaces it, and the restored system must stand a collection,
+// printing every symbol of every package and interning, and save a sound
+// image again.
+//
+// The inputs are images of this build, mutated: run with KORVA_IMAGE_SEEDS set
+// to a directory, the target writes its seed images there and exits
+// (tests/fuzz/run_image_fuzz does this first).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "core/eval.h"
+#include "core/native_stack.h"
+#include "core/protect_stack.h"
+#include "core/registers.h"
+#include "core/system_symbols.h"
+#include "heap/cell_store.h"
+#include "heap/collector.h"
+#include "heap/constructors.h"
+#include "heap/memory.h"
+#include "heap/vector_space.h"
+#include "reader/printer.h"
+#include "reader/reader.h"
+#include "streams/image_install.h"
+#include "streams/image_reader.h"
+#include "streams/image_writer.h"
+#include "streams/stream_io.h"
+#include "support/reader_world_setup.h"
+#include "symbols/package.h"
+#include "symbols/symbol_table.h"
+
+using namespace korva;
+
+namespace {
+
+// Definitions whose cells cover every kind the image holds.
+const char* const WorldForms[] = {
+    "(defun f (a &optional (b 2) &rest r &key k &allow-other-keys &aux (z 1)) (list a b r k z))",
+    "(defmacro m (x) (list 'quote x))",
+    "(setq c (let ((x 1)) (function (lambda () x))))",
+    "(setq l (list 1 -70000 2.5 3/4 #c(1 2) #c(1.5 2.5) \"str\" #\\a (make-array 3) 'f :k))",
+    "(putprop 'f 'v 'p)",
+    "(make-package \"FZ\" :nicknames '(\"FZN\") :use '(\"KORVA\"))",
+    "(setq u (make-symbol \"UNINTERNED\"))",
+};
+
+std::vector<uint8_t> baseline;  // the system every input starts from
+long refused = 0, taken = 0;
+
+void report() { std::fprintf(stderr, "image_fuzz: %ld images refused, %ld taken\n", refused, taken); }
+
+CellRef stream_of(const std::string& text) {
+    Protected s(new_unnamed_stream());
+    for (unsigned char c : text) put_char(s, c);
+    return s;
+}
+
+// Runs body in a silent error trap; false when an error or exit ended it.
+template <typename Body>
+bool trapped(Body body) {
+    ContextFrame trap(ErrorTrap, NIL);
+    try {
+        body();
+        return true;
+    } catch (const Unwind& u) {
+        if (!trap.resumes(u)) throw;
+        return false;
+    }
+}
+
+void build_world() {
+    initialise_memory();
+    support::build_reader_world();
+    for (const char* form : WorldForms) {
+        bool ok = trapped([&] {
+            Protected stream(stream_of(form)), expression;
+            if (read_expression(stream, &expression.value)) eval_form(expression);
+        });
+        if (!ok) std::abort();
+    }
+    Protected queue(stream_of("queued"));
+    set_slot(intern_symbol("Q", UserPackage), 0, queue);
+    collect_garbage();
+}
+
+// The running heap, cell by cell, with its vectors.
+std::string fingerprint() {
+    std::string all;
+    CellRef end = FirstHeapCell + static_cast<CellRef>(heap.total_cells);
+    for (CellRef c = 0; c < end; c = c == 0 ? FirstHeapCell : c + 1) {
+        uint8_t type = type_byte(c);
+        all += static_cast<char>(type);
+        all.append(reinterpret_cast<const char*>(payload_of(c)), 8);
+        if (type == String) all.append(string_text(c), static_cast<size_t>(string_length(c)));
+        if (is_vector_like_type(type))
+            all.append(reinterpret_cast<const char*>(slots_of(c)), 4 * static_cast<size_t>(slot_count(c)));
+    }
+    return all;
+}
+
+// The restored system stands a collection, printing every symbol of every
+// package and interning, and saves an image that is itself sound. Nothing of
+// the image's own code runs: no reading (its readtable may name its
+// closures), no collection hook.
+void use_restored_system() {
+    set_slot(sym::gc_hook, 0, NIL);
+    collect_garbage();
+    for (CellRef packages = PackageList; consp(packages); packages = cdr(packages)) {
+        CellRef package = car(packages);
+        if (!is_live_package(package)) continue;
+        for (int table = 0; table < 2; ++table)
+            for (int i = 0; i < PackageBuckets; ++i)
+                for (CellRef p = slot(slot(package, table), i); consp(p); p = cdr(p))
+                    trapped([&] { print_to_string(car(p), true); });
+    }
+    trapped([] { intern_symbol("FUZZ-NEW-SYMBOL", UserPackage != NIL ? UserPackage : KorvaPackage); });
+    collect_garbage();
+    if (read_image(image_of_heap()).status != ImageRead::Ready) std::abort();
+}
+
+void install(const std::vector<uint8_t>& bytes) {
+    ImageRead image = read_image(bytes);
+    if (image.status != ImageRead::Ready) std::abort();
+    install_image(*image.image);
+}
+
+void write_seed(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    record_stack_reference(size_t{8} << 20);
+    // A small store keeps the memory of images that number far-off cells low.
+    set_cell_store_capacity(1u << 22);
+    build_world();
+    baseline = image_of_heap();
+    if (const char* seeds = std::getenv("KORVA_IMAGE_SEEDS")) {
+        write_seed(std::string(seeds) + "/world.wks", baseline);
+        install(baseline);  // a restored system, saved again
+        collect_garbage();
+        write_seed(std::string(seeds) + "/restored.wks", image_of_heap());
+        std::exit(0);
+    }
+    install(baseline);
+    std::atexit(report);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string before = fingerprint();
+    ImageRead image = read_image(std::vector<uint8_t>(data, data + size));
+    if (image.status != ImageRead::Ready) {
+        if (fingerprint() != before) std::abort();
+        ++refused;
+        return 0;
+    }
+    ++taken;
+    try {
+        install_image(*image.image);
+        use_restored_system();
+    } catch (const ProgramExit&) {
+        std::abort();  // a checked image must never make a restore fatal
+    }
+    install(baseline);
+    return 0;
+}

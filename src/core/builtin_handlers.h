@@ -13,6 +13,7 @@
 #include "lists/list_builtins.h"
 #include "lists/string_builtins.h"
 #include "numbers/number_builtins.h"
+#include "objects/object_builtins.h"
 #include "reader/printer.h"
 #include "reader/read_macros.h"
 #include "reader/reader.h"

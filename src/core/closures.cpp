@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/eval.h"
+#include "core/list_builder.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "heap/constructors.h"
@@ -28,25 +29,6 @@ CellRef parameter_name(CellRef x) {
     if (x == NIL || type_byte(x) != Symbol) bad_formals();
     return x;
 }
-
-// Appends to a list kept in a protected head/tail pair.
-class ListBuilder {
-public:
-    ListBuilder() : guard_(head_, tail_) {}
-    void add(CellRef item) {
-        CellRef cell = make_cons(item, NIL);
-        if (head_ == NIL)
-            head_ = cell;
-        else
-            set_cdr(tail_, cell);
-        tail_ = cell;
-    }
-    CellRef list() const { return head_; }
-
-private:
-    CellRef head_ = NIL, tail_ = NIL;
-    ProtectGuard guard_;
-};
 
 // (symbol init supplied-p) from a symbol or a list of up to three parts;
 // parts after the third are ignored.
@@ -262,10 +244,14 @@ void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
 }
 
 CellRef apply_closure(CellRef closure, int n, CellRef* arguments) {
+    return run_closure(closure, n, arguments, slot(closure, 8));
+}
+
+CellRef run_closure(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
     ProtectGuard guard(closure);
     CellRef mark = DynamicBindings;  // stays reachable as the tail of the bindings
     Protected saved_lexical(LexicalEnvironment), saved_function(FunctionEnvironment);
-    LexicalEnvironment = make_cons(NIL, slot(closure, 8));
+    LexicalEnvironment = make_cons(NIL, outer_environment);
     FunctionEnvironment = slot(closure, 9);
     bind_lambda_list(closure, n, arguments);
     CellRef result;

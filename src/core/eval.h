@@ -15,6 +15,9 @@ CellRef apply_frame(int n);
 int push_evaluated_args(CellRef function, CellRef forms);
 int push_quoted_args(CellRef function, CellRef list);
 CellRef apply_closure(CellRef closure, int n, CellRef* arguments);
+// apply_closure with the parameter frame in front of the given lexical
+// environment instead of the captured one (a method adds its object's frame).
+CellRef run_closure(CellRef closure, int n, CellRef* arguments, CellRef outer_environment);
 CellRef make_closure(CellRef name, CellRef kind, CellRef lambda_list, CellRef body, CellRef lexical_env,
                      CellRef function_env);
 void bind_lambda_list(CellRef closure, int n, CellRef* arguments);

@@ -1,5 +1,6 @@
 #include "core/initial_system.h"
 
+#include "core/list_builder.h"
 #include "core/primitive_table.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -9,6 +10,7 @@
 #include "heap/collector.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
+#include "objects/initial_classes.h"
 #include "reader/reader_symbols.h"
 #include "reader/readtable.h"
 #include "symbols/initial_packages.h"
@@ -50,8 +52,8 @@ void intern_structure_support() {
     }
     intern_list(StructureExternalSymbols);
     // RANDOM-STATE is a structure type with the one slot DATA, default NIL.
-    Protected entry(make_cons(intern_system_symbol("DATA"), make_cons(NIL, NIL)));
-    Protected slots(make_cons(entry, NIL));
+    Protected data(intern_system_symbol("DATA"));
+    Protected slots(make_list(make_list(data, NIL)));
     put_property(sym::random_state, slots, sym::struct_slots);
 }
 
@@ -110,6 +112,7 @@ void reestablish_system() {
     find_initial_packages();
     intern_core_symbols();
     intern_reader_symbols();
+    find_initial_classes();
 }
 
 void build_initial_system() {
@@ -117,7 +120,7 @@ void build_initial_system() {
     intern_core_symbols();
     intern_reader_symbols();
     set_special(sym::readtable_var, make_startup_readtable());
-    // The classes CLASS and OBJECT come with the object system.
+    make_initial_classes();
     set_slot(UnboundMarker, 1, UnboundMarker);
     set_slot(sym::package, 1, UnboundMarker);
     set_slot(NIL, 1, UnboundMarker);

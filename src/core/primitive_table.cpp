@@ -26,13 +26,13 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {nullptr, SubrKind, not_implemented},  // 8 placeholder
     {nullptr, SubrKind, not_implemented},  // 9 placeholder
     // 10-16: methods of CLASS and OBJECT
-    {nullptr, SubrKind, not_implemented},  // 10 CLASS :NEW
-    {nullptr, SubrKind, not_implemented},  // 11 CLASS :ISNEW
-    {nullptr, SubrKind, not_implemented},  // 12 CLASS :ANSWER
-    {nullptr, SubrKind, not_implemented},  // 13 OBJECT :ISNEW
-    {nullptr, SubrKind, not_implemented},  // 14 OBJECT :CLASS
-    {nullptr, SubrKind, not_implemented},  // 15 OBJECT :SHOW
-    {nullptr, SubrKind, not_implemented},  // 16 OBJECT :PRIN1
+    {nullptr, SubrKind, class_new},  // 10 CLASS :NEW
+    {nullptr, SubrKind, class_isnew},  // 11 CLASS :ISNEW
+    {nullptr, SubrKind, class_answer},  // 12 CLASS :ANSWER
+    {nullptr, SubrKind, object_isnew},  // 13 OBJECT :ISNEW
+    {nullptr, SubrKind, object_class_of},  // 14 OBJECT :CLASS
+    {nullptr, SubrKind, object_show},  // 15 OBJECT :SHOW
+    {nullptr, SubrKind, object_prin1},  // 16 OBJECT :PRIN1
     {"EVAL", SubrValues, lisp_eval},  // 17
     {"APPLY", SubrValues, lisp_apply},  // 18
     {"FUNCALL", SubrValues, lisp_funcall},  // 19
@@ -267,8 +267,8 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"LOOP", FSubrValues, lisp_loop},  // 248
     {"SYMBOL-FUNCTION", SubrKind, lisp_symbol_function},  // 249
     {"FBOUNDP", SubrKind, lisp_fboundp},  // 250
-    {"SEND", SubrValues, not_implemented},  // 251
-    {"SEND-SUPER", SubrValues, not_implemented},  // 252
+    {"SEND", SubrValues, lisp_send},  // 251
+    {"SEND-SUPER", SubrValues, lisp_send_super},  // 252
     {"PROGV", FSubrValues, lisp_progv},  // 253
     {"CHARACTERP", SubrKind, lisp_characterp},  // 254
     {"CHAR-INT", SubrKind, lisp_char_int},  // 255
@@ -344,12 +344,12 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"OUTPUT-STREAM-P", SubrKind, lisp_output_stream_p},  // 325
     {"TRUENAME", SubrKind, not_implemented},  // 326
     {"DELETE-FILE", SubrKind, not_implemented},  // 327
-    {"DEFSTRUCT", FSubrKind, not_implemented},  // 328
-    {"%STRUCT-TYPE-P", SubrKind, not_implemented},  // 329
-    {"%MAKE-STRUCT", SubrKind, not_implemented},  // 330
-    {"%COPY-STRUCT", SubrKind, not_implemented},  // 331
-    {"%STRUCT-REF", SubrKind, not_implemented},  // 332
-    {"%STRUCT-SET", SubrKind, not_implemented},  // 333
+    {"DEFSTRUCT", FSubrKind, lisp_defstruct},  // 328
+    {"%STRUCT-TYPE-P", SubrKind, lisp_struct_type_p},  // 329
+    {"%MAKE-STRUCT", SubrKind, lisp_make_struct},  // 330
+    {"%COPY-STRUCT", SubrKind, lisp_copy_struct},  // 331
+    {"%STRUCT-REF", SubrKind, lisp_struct_ref},  // 332
+    {"%STRUCT-SET", SubrKind, lisp_struct_set},  // 333
     {"ASIN", SubrKind, lisp_asin},  // 334
     {"ACOS", SubrKind, lisp_acos},  // 335
     {"ATAN", SubrKind, lisp_atan},  // 336

@@ -50,6 +50,20 @@ private:
     CellRef** saved_;
 };
 
+// Protects an array of CellRefs for the guard's lifetime.
+class ProtectedRange {
+public:
+    ProtectedRange(CellRef* values, size_t count) : saved_(protect_stack.top) {
+        for (size_t i = 0; i < count; ++i) protect(&values[i]);
+    }
+    ~ProtectedRange() { protect_stack.top = saved_; }
+    ProtectedRange(const ProtectedRange&) = delete;
+    ProtectedRange& operator=(const ProtectedRange&) = delete;
+
+private:
+    CellRef** saved_;
+};
+
 // A CellRef local that is protected for its whole lifetime.
 class Protected {
 public:

@@ -10,13 +10,14 @@
 #include "heap/vector_space.h"
 #include "host/console.h"
 #include "host/keyboard.h"
+#include "objects/messages.h"
+#include "objects/structure_syntax.h"
 #include "streams/open_files.h"
 #include "streams/stream_io.h"
 #include "symbols/package.h"
 #include "symbols/package_registry.h"
 #include "symbols/symbol_table.h"
 
-// Structures and the object system have interim bodies until they land.
 namespace korva::outside {
 
 
@@ -53,13 +54,11 @@ CellRef call_function(CellRef function, CellRef first, CellRef second) {
     return apply_frame(2);
 }
 
-CellRef read_structure_syntax(CellRef list) { error_with_arg("bad argument type", list); }
-void print_structure(CellRef stream, CellRef, int, bool) {
-    for (char c : std::string("#<Struct>")) put_char(stream, c);
+CellRef read_structure_syntax(CellRef list) { return korva::read_structure_syntax(list); }
+void print_structure(CellRef stream, CellRef structure, int level, bool escape) {
+    korva::print_structure(stream, structure, level, escape);
 }
-void print_object_via_message(CellRef stream, CellRef) {
-    for (char c : std::string("#<Object>")) put_char(stream, c);
-}
+void print_object_via_message(CellRef stream, CellRef object) { korva::print_object_via_message(stream, object); }
 const char* primitive_name(int index) {
     return index >= 0 && index < PrimitiveRowCount ? PrimitiveTable[index].name : nullptr;
 }

@@ -18,6 +18,12 @@ namespace korva {
 
 PrintLimits print_limits{32767, 32767};
 
+std::string address_text(std::string_view label, CellRef x) {
+    char address[16];
+    std::snprintf(address, sizeof address, "%lx", static_cast<unsigned long>(x));
+    return "#<" + std::string(label) + ": #" + address + ">";
+}
+
 namespace {
 
 constexpr int Unlimited = 32767;
@@ -54,11 +60,6 @@ std::string user_format(CellRef symbol) {
     return "";
 }
 
-std::string address_text(const char* label, CellRef x) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "#<%s: #%lx>", label, static_cast<unsigned long>(x));
-    return buffer;
-}
 
 void print_char_escaped(CellRef stream, int code) {
     std::string out = "#\\";

@@ -23,6 +23,9 @@ void write_text(CellRef stream, std::string_view text);
 void terpri(CellRef stream);
 bool fresh_line(CellRef stream);
 int stream_column(CellRef stream);
+// "#<label: #address>": the form of what cannot be read back, with the
+// cell reference in lower-case hexadecimal.
+std::string address_text(std::string_view label, CellRef x);
 // The text an object prints as.
 std::string print_to_string(CellRef object, bool escape);
 // The text of a FIXNUM, FLONUM or RATIO under the user formats.
@@ -34,6 +37,19 @@ struct PrintLimits {
     int length_limit;
 };
 extern PrintLimits print_limits;
+
+// Keeps the limits of a print in progress while Lisp code run from inside
+// it (a :PRIN1 method, a structure's print function) prints with its own.
+class PrintLimitsGuard {
+public:
+    PrintLimitsGuard() : saved_(print_limits) {}
+    ~PrintLimitsGuard() { print_limits = saved_; }
+    PrintLimitsGuard(const PrintLimitsGuard&) = delete;
+    PrintLimitsGuard& operator=(const PrintLimitsGuard&) = delete;
+
+private:
+    PrintLimits saved_;
+};
 
 CellRef lisp_print();
 CellRef lisp_prin1();

@@ -43,7 +43,7 @@ public:
             if (has_name(package, "KORVA")) korva = package;
             if (has_name(package, "KEYWORD")) keyword = package;
         }
-        return korva != NIL && keyword != NIL && has_package_symbol(korva);
+        return korva != NIL && keyword != NIL && has_system_handles(korva);
     }
 
 private:
@@ -116,15 +116,26 @@ private:
         return true;
     }
 
-    // The handle of the current package is found by name in KORVA.
-    bool has_package_symbol(CellRef korva) {
+    // A symbol of KORVA by name, NIL when there is none.
+    CellRef korva_symbol(CellRef korva, std::string_view name) {
         for (int table = PackageInternalSlot; table <= PackageExternalSlot; ++table) {
             CellRef buckets = image_.slot(korva, table);
             for (int i = 0; i < PackageBuckets; ++i)
                 for (CellRef p = image_.slot(buckets, i); p != NIL; p = image_.cdr(p))
-                    if (symbol_name(image_.car(p)) == "*PACKAGE*") return true;
+                    if (symbol_name(image_.car(p)) == name) return image_.car(p);
         }
-        return false;
+        return NIL;
+    }
+
+    // The system finds these by name in KORVA again: *PACKAGE*, and the
+    // constants holding the classes CLASS and OBJECT.
+    bool has_system_handles(CellRef korva) {
+        if (korva_symbol(korva, "*PACKAGE*") == NIL) return false;
+        for (const char* name : {"CLASS", "OBJECT"}) {
+            CellRef symbol = korva_symbol(korva, name);
+            if (symbol == NIL || type_at(image_.slot(symbol, 0)) != Object) return false;
+        }
+        return true;
     }
 
     // What make_closure builds: the name and kind symbols, the parameter

@@ -1,8 +1,8 @@
 // The structures of an image that the restored system walks without checks of
 // its own: the package list with each package's names, tables and lists, the
-// system package's *PACKAGE*, and the parameter lists and environments of
-// closures. Lisp code cannot build these, so anything odd in them means a
-// damaged file.
+// symbols of KORVA it finds by name (*PACKAGE*, CLASS, OBJECT), and the
+// parameter lists and environments of closures. Lisp code cannot build
+// these, so anything odd in them means a damaged file.
 #pragma once
 
 #include "streams/image_format.h"

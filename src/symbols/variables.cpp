@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
-#include "symbols/instance_variables.h"
+#include "objects/instance_variables.h"
 #include "symbols/symbol.h"
 
 namespace korva {

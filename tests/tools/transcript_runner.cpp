@@ -25,6 +25,10 @@
 //                                the one before; its own sections follow, and
 //                                its files are written before it starts)
 //
+// In the expected stdout and stderr, "#ADDR" stands for "#" and the
+// lower-case hexadecimal digits of a cell address, which change with every
+// collection (so also under KORVA_GC_STRESS).
+//
 // Section text is taken line by line, each line ending in a newline; blank
 // lines at the end of a section are dropped, and a section header ending in
 // " -n" drops the last newline too. Lines starting with
@@ -47,6 +51,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -272,6 +277,21 @@ Outcome run_korva(const std::string& korva, const Case& c, const std::string& di
     return outcome;
 }
 
+bool is_address_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// Compares actual output with expected text in which "#ADDR" matches "#"
+// and one or more address digits.
+bool matches(std::string_view expected, std::string_view actual) {
+    static constexpr std::string_view Address = "#ADDR";
+    size_t at = expected.find(Address);
+    if (at == std::string_view::npos) return expected == actual;
+    if (actual.substr(0, at + 1) != expected.substr(0, at + 1)) return false;
+    std::string_view rest = expected.substr(at + Address.size());
+    for (size_t end = at + 1; end < actual.size() && is_address_digit(actual[end]); ++end)
+        if (matches(rest, actual.substr(end + 1))) return true;
+    return false;
+}
+
 void show_difference(const char* what, const std::string& expected, const std::string& actual) {
     std::cout << "  " << what << " expected:\n" << expected << (expected.empty() || expected.back() != '\n' ? "\n" : "")
               << "  " << what << " actual:\n" << actual << (actual.empty() || actual.back() != '\n' ? "\n" : "");
@@ -307,8 +327,8 @@ int main(int argc, char** argv) {
                 const Case& run = r == 0 ? c : c.later_runs[r - 1];
                 Outcome o = run_korva(korva, run, dir, timeout);
                 bool ok = !o.timed_out && o.status == run.expected_status &&
-                          (!run.expected_stdout || *run.expected_stdout == o.out) &&
-                          (!run.expected_stderr || *run.expected_stderr == o.err);
+                          (!run.expected_stdout || matches(*run.expected_stdout, o.out)) &&
+                          (!run.expected_stderr || matches(*run.expected_stderr, o.err));
                 if (ok) continue;
                 if (case_ok) std::cout << "FAIL " << argv[f] << ":" << c.line << ": " << c.name << "\n";
                 case_ok = false;
@@ -316,9 +336,9 @@ int main(int argc, char** argv) {
                 if (o.timed_out) std::cout << "  timed out\n";
                 if (o.status != run.expected_status)
                     std::cout << "  status expected " << run.expected_status << ", got " << o.status << "\n";
-                if (run.expected_stdout && *run.expected_stdout != o.out)
+                if (run.expected_stdout && !matches(*run.expected_stdout, o.out))
                     show_difference("stdout", *run.expected_stdout, o.out);
-                if (run.expected_stderr && *run.expected_stderr != o.err)
+                if (run.expected_stderr && !matches(*run.expected_stderr, o.err))
                     show_difference("stderr", *run.expected_stderr, o.err);
             }
             remove_tree(dir);

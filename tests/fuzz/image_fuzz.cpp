@@ -49,6 +49,11 @@ const char* const WorldForms[] = {
     "(putprop 'f 'v 'p)",
     "(make-package \"FZ\" :nicknames '(\"FZN\") :use '(\"KORVA\"))",
     "(setq u (make-symbol \"UNINTERNED\"))",
+    "(setq k (send class :new '(a b) '(cv)))",
+    "(send k :answer :get-a '() '(a))",
+    "(setq i (send k :new))",
+    "(defstruct pt x (y 0))",
+    "(setq s (make-pt :x 1))",
 };
 
 std::vector<uint8_t> baseline;  // the system every input starts from

@@ -18,5 +18,6 @@
 #include "reader/read_macros.h"
 #include "reader/reader.h"
 #include "streams/format.h"
+#include "streams/stream_builtins.h"
 #include "symbols/package_builtins.h"
 #include "symbols/symbol_builtins.h"

@@ -204,13 +204,13 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"TERPRI", SubrKind, lisp_terpri},  // 185
     {"FLATSIZE", SubrKind, lisp_flatsize},  // 186
     {"FLATC", SubrKind, lisp_flatc},  // 187
-    {"OPEN", SubrKind, not_implemented},  // 188
+    {"OPEN", SubrKind, lisp_open},  // 188
     {"FORMAT", SubrKind, lisp_format},  // 189
-    {"CLOSE", SubrKind, not_implemented},  // 190
-    {"READ-CHAR", SubrKind, not_implemented},  // 191
-    {"PEEK-CHAR", SubrKind, not_implemented},  // 192
-    {"WRITE-CHAR", SubrKind, not_implemented},  // 193
-    {"READ-LINE", SubrKind, not_implemented},  // 194
+    {"CLOSE", SubrKind, lisp_close},  // 190
+    {"READ-CHAR", SubrKind, lisp_read_char},  // 191
+    {"PEEK-CHAR", SubrKind, lisp_peek_char},  // 192
+    {"WRITE-CHAR", SubrKind, lisp_write_char},  // 193
+    {"READ-LINE", SubrKind, lisp_read_line},  // 194
     {"LOAD", SubrKind, lisp_load},  // 195
     {"DRIBBLE", SubrKind, lisp_dribble},  // 196
     {"GC", SubrKind, lisp_gc},  // 197
@@ -273,12 +273,12 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"CHARACTERP", SubrKind, lisp_characterp},  // 254
     {"CHAR-INT", SubrKind, lisp_char_int},  // 255
     {"INT-CHAR", SubrKind, lisp_int_char},  // 256
-    {"READ-BYTE", SubrKind, not_implemented},  // 257
-    {"WRITE-BYTE", SubrKind, not_implemented},  // 258
-    {"MAKE-STRING-INPUT-STREAM", SubrKind, not_implemented},  // 259
-    {"MAKE-STRING-OUTPUT-STREAM", SubrKind, not_implemented},  // 260
-    {"GET-OUTPUT-STREAM-STRING", SubrKind, not_implemented},  // 261
-    {"GET-OUTPUT-STREAM-LIST", SubrKind, not_implemented},  // 262
+    {"READ-BYTE", SubrKind, lisp_read_byte},  // 257
+    {"WRITE-BYTE", SubrKind, lisp_write_byte},  // 258
+    {"MAKE-STRING-INPUT-STREAM", SubrKind, lisp_make_string_input_stream},  // 259
+    {"MAKE-STRING-OUTPUT-STREAM", SubrKind, lisp_make_string_output_stream},  // 260
+    {"GET-OUTPUT-STREAM-STRING", SubrKind, lisp_get_output_stream_string},  // 261
+    {"GET-OUTPUT-STREAM-LIST", SubrKind, lisp_get_output_stream_list},  // 262
     {"GCD", SubrKind, lisp_gcd},  // 263
     {"GET-LAMBDA-EXPRESSION", SubrValues, lisp_get_lambda_expression},  // 264
     {"MACROEXPAND", SubrValues, lisp_macroexpand},  // 265
@@ -336,14 +336,14 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"EVERY", SubrKind, not_implemented},  // 317
     {"NOTANY", SubrKind, not_implemented},  // 318
     {"NOTEVERY", SubrKind, not_implemented},  // 319
-    {"FILE-POSITION", SubrKind, not_implemented},  // 320
-    {"FILE-LENGTH", SubrKind, not_implemented},  // 321
+    {"FILE-POSITION", SubrKind, lisp_file_position},  // 320
+    {"FILE-LENGTH", SubrKind, lisp_file_length},  // 321
     {"FRESH-LINE", SubrKind, lisp_fresh_line},  // 322
     {"OPEN-STREAM-P", SubrKind, lisp_open_stream_p},  // 323
     {"INPUT-STREAM-P", SubrKind, lisp_input_stream_p},  // 324
     {"OUTPUT-STREAM-P", SubrKind, lisp_output_stream_p},  // 325
-    {"TRUENAME", SubrKind, not_implemented},  // 326
-    {"DELETE-FILE", SubrKind, not_implemented},  // 327
+    {"TRUENAME", SubrKind, lisp_truename},  // 326
+    {"DELETE-FILE", SubrKind, lisp_delete_file},  // 327
     {"DEFSTRUCT", FSubrKind, lisp_defstruct},  // 328
     {"%STRUCT-TYPE-P", SubrKind, lisp_struct_type_p},  // 329
     {"%MAKE-STRUCT", SubrKind, lisp_make_struct},  // 330

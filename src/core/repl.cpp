@@ -17,7 +17,9 @@
 #include "reader/reader.h"
 #include "streams/format.h"
 #include "streams/messages.h"
+#include "streams/stream_cell.h"
 #include "streams/stream_io.h"
+#include "streams/string_streams.h"
 #include "streams/workspace.h"
 #include "symbols/package.h"
 
@@ -37,9 +39,7 @@ std::string format_to_string(CellRef control) {
     format_to_stream(stream, control, arg_cursor, args_remaining);
     arg_cursor += args_remaining;
     args_remaining = 0;
-    std::string text;
-    for (int c; (c = get_char(stream)) != EndOfFile;) text += static_cast<char>(c);
-    return text;
+    return take_queue_text(stream);
 }
 
 // The current package's name and a separator, unless it is USER (or dead).
@@ -78,10 +78,17 @@ void print_values(CellRef stream) {
     arg_stack.top = saved;
 }
 
+// An input that is closed, or no stream at all, would fail every read the
+// same way: it ends the loop like the end of input.
+bool input_has_ended(CellRef input) {
+    if (unnamed_streamp(input)) return false;
+    return !file_streamp(input) || (stream_slot(input) == -1 && pending_char(input) == 0);
+}
+
 // One read-evaluate-print step; false at end of input.
 bool repl_step(CellRef input, CellRef output) {
     Protected in(input), out(output), expression;
-    if (!read_expression(in, &expression.value)) return false;
+    if (input_has_ended(in) || !read_expression(in, &expression.value)) return false;
     update_input_history(expression);
     eval_form(expression);
     update_value_history();

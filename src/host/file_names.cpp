@@ -1,8 +1,10 @@
 #include "host/file_names.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -50,7 +52,7 @@ std::string host_file_name(const std::string& name) {
 }
 
 bool full_path(const std::string& name, std::string& out) {
-    if (name.empty()) return false;
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
     std::string start;
     if (!is_separator(name[0]) && !current_directory(start)) return false;
     std::vector<std::string> resolved;
@@ -90,9 +92,24 @@ std::string backup_name(const std::string& name) {
 }
 
 bool make_backup(const std::string& name) {
-    std::string backup = host_file_name(backup_name(name));
-    std::remove(backup.c_str());
-    return std::rename(host_file_name(name).c_str(), backup.c_str()) == 0;
+    std::string file = host_file_name(name), backup = host_file_name(backup_name(name));
+    struct stat original, old_backup;
+    if (stat(file.c_str(), &original) != 0) return false;
+    // A device has no contents to keep, and renaming it would take it away
+    // from every other program.
+    if (!S_ISREG(original.st_mode)) return true;
+    // "x.bak" is its own backup name: replacing it would lose the only copy.
+    if (stat(backup.c_str(), &old_backup) == 0 && old_backup.st_dev == original.st_dev &&
+        old_backup.st_ino == original.st_ino)
+        return false;
+    // The rename replaces an older backup in one step, so a failure keeps it.
+    return std::rename(file.c_str(), backup.c_str()) == 0;
+}
+
+bool delete_file(const std::string& name) {
+    if (name.find('\0') != std::string::npos) return true;  // no host file has such a name
+    if (unlink(host_file_name(name).c_str()) == 0) return true;
+    return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
 }
 
 }  // namespace korva

@@ -1,5 +1,9 @@
 #include "host/file_open.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "core/errors.h"
@@ -11,13 +15,38 @@ namespace korva {
 
 namespace {
 
+int open_flags(const std::string& mode) {
+    bool update = mode.find('+') != std::string::npos;
+    switch (mode[0]) {
+        case 'w': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        default: return update ? O_RDWR : O_RDONLY;
+    }
+}
+
+// Opens without waiting: a FIFO with no writer reads as empty instead of
+// blocking, one with no reader refuses to be written. A directory is not a
+// file here, as on the original host. Files stay out of child programs run by
+// SYSTEM.
+std::FILE* host_open(const std::string& name, const std::string& mode) {
+    if (name.find('\0') != std::string::npos) return nullptr;  // no host name holds a NUL
+    int fd = open(host_file_name(name).c_str(), open_flags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, mode.c_str());
+    if (!file) close(fd);
+    return file;
+}
+
 int open_with_mode(const std::string& name, const std::string& mode, bool text) {
     int slot = allocate_slot();
     std::string path;
     if (!full_path(name, path)) path = name;
-    // Files stay out of child programs run by SYSTEM.
-    std::string host_mode = mode + (text ? "" : "b") + "e";
-    std::FILE* file = std::fopen(host_file_name(name).c_str(), host_mode.c_str());
+    std::FILE* file = host_open(name, mode);
     if (!file) return -1;
     open_files[slot].handle = file;
     open_files[slot].name = path;

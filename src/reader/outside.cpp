@@ -14,6 +14,7 @@
 #include "objects/structure_syntax.h"
 #include "streams/open_files.h"
 #include "streams/stream_io.h"
+#include "streams/string_streams.h"
 #include "symbols/package.h"
 #include "symbols/package_registry.h"
 #include "symbols/symbol_table.h"
@@ -25,6 +26,9 @@ int get_char(CellRef stream) { return korva::get_char(stream); }
 void unget_char(CellRef stream, int code) { korva::unget_char(stream, code); }
 int peek_char(CellRef stream) { return korva::peek_char(stream); }
 void put_char(CellRef stream, int code) { korva::put_char(stream, code); }
+std::string take_queue_text(CellRef stream) { return korva::take_queue_text(stream); }
+CellRef take_queue_string(CellRef stream) { return korva::take_queue_string(stream); }
+int queue_column(CellRef stream) { return korva::queue_column(stream); }
 int output_count() { return output_counter; }
 void reset_output_count() { output_counter = 0; }
 int console_column() { return console.column; }

@@ -14,6 +14,12 @@ int get_char(CellRef stream);
 void unget_char(CellRef stream, int code);
 int peek_char(CellRef stream);
 void put_char(CellRef stream, int code);
+// A string stream's characters, taken out of it: as text, and as a string
+// (FORMAT to NIL, with GET-OUTPUT-STREAM-STRING's limit).
+std::string take_queue_text(CellRef stream);
+CellRef take_queue_string(CellRef stream);
+// Characters after the last newline in a string stream.
+int queue_column(CellRef stream);
 int output_count();
 void reset_output_count();
 int console_column();

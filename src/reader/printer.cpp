@@ -257,12 +257,7 @@ void terpri(CellRef stream) { outside::put_char(stream, '\n'); }
 
 int stream_column(CellRef stream) {
     if (stream == NIL) return 0;
-    if (type_byte(stream) == UnnamedStream) {
-        int column = 0;
-        for (CellRef p = car(stream); consp(p); p = cdr(p))
-            column = character_code(car(p)) == '\n' ? 0 : column + 1;
-        return column;
-    }
+    if (type_byte(stream) == UnnamedStream) return outside::queue_column(stream);
     if (type_byte(stream) == FileStream) {
         int slot_index = static_cast<int16_t>(load_u16(stream, payload::FileSlot));
         if (slot_index == 2) return outside::console_column();
@@ -385,9 +380,7 @@ std::string print_to_string(CellRef object, bool escape) {
     Protected keep(object);
     Protected stream(new_unnamed_stream());
     print_object(stream, object, escape);
-    std::string text;
-    for (int c = outside::get_char(stream); c >= 0; c = outside::get_char(stream)) text += static_cast<char>(c);
-    return text;
+    return outside::take_queue_text(stream);
 }
 
 void reset_print_limits() {

@@ -265,8 +265,7 @@ void case_conversion(FormatRun& run, const FormatDirective& d, size_t& pos) {
     } restore{run, outer_stream};
     format_text(run, pos);
     run.stream = outer_stream;
-    std::string out;
-    for (int c = outside::get_char(buffer); c >= 0; c = outside::get_char(buffer)) out += static_cast<char>(c);
+    std::string out = outside::take_queue_text(buffer);
     bool first_letter_done = false, word_start = true;
     for (char& ch : out) {
         int c = static_cast<unsigned char>(ch);
@@ -464,12 +463,6 @@ Stop format_text(FormatRun& run, size_t from) {
     return Stop{0, pos};
 }
 
-CellRef collected_string(CellRef stream) {
-    std::string text;
-    for (int c = outside::get_char(stream); c >= 0; c = outside::get_char(stream)) text += static_cast<char>(c);
-    return make_string_from_text(text);
-}
-
 }  // namespace
 
 CellRef lisp_format() {
@@ -496,7 +489,7 @@ CellRef lisp_format() {
     format_text(run, 0);
     arg_cursor += args_remaining;  // arguments left over are ignored
     args_remaining = 0;
-    return to_string ? collected_string(stream) : NIL;
+    return to_string ? outside::take_queue_string(stream) : NIL;
 }
 
 void format_to_stream(CellRef stream_arg, CellRef control_arg, const CellRef* args, int count) {

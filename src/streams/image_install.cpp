@@ -20,7 +20,7 @@ namespace {
 // The transcript is the session's, not the heap's: it stays open.
 void close_files_of_old_heap() {
     for (int s = FirstFileSlot; s < OpenFileSlots; ++s)
-        if (s != transcript_slot && slot_in_use(s)) close_slot(s);
+        if (s != transcript_slot && slot_in_use(s)) close_without_stream(s);
 }
 
 void cover_cell_numbers(CellRef end) {

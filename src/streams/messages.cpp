@@ -21,18 +21,7 @@ CellRef message_stream(CellRef symbol) {
 }
 
 // Characters written on the current line of a message stream.
-int column_of(CellRef stream) {
-    if (stream == NIL) return console.column;
-    if (unnamed_streamp(stream)) {
-        int column = 0;
-        for (CellRef c = queue_head(stream); consp(c); c = cdr(c)) {
-            column = (type_byte(car(c)) == Character && character_code(car(c)) == '\n') ? 0 : column + 1;
-        }
-        return column;
-    }
-    if (stream_slot(stream) == ConsoleSlot) return console.column;
-    return (stream_flags(stream) & LastWasWrite) ? stream_cell_column(stream) : 0;
-}
+int column_of(CellRef stream) { return stream == NIL ? console.column : stream_column(stream); }
 
 void put_on(CellRef stream, int code) {
     if (stream == NIL) {

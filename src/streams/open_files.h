@@ -26,10 +26,16 @@ extern int transcript_slot;
 // Presets slots 0-2, closes every other slot, and lets the collector close
 // the files of unreachable streams.
 void reset_open_files();
-bool slot_in_use(int slot);
-std::FILE* slot_handle(int slot);
+inline bool slot_in_use(int slot) {
+    return slot >= 0 && slot < OpenFileSlots && open_files[slot].handle != nullptr;
+}
+inline std::FILE* slot_handle(int slot) { return slot_in_use(slot) ? open_files[slot].handle : nullptr; }
 const std::string& slot_name(int slot);
-void close_slot(int slot);
+// False when data written earlier could not be handed to the host.
+bool close_slot(int slot);
+// For a file whose stream is gone (collected, replaced by a restore, or the
+// program is ending): a write the host refused is told on the console.
+void close_without_stream(int slot);
 // Copies text to the transcript file when one is open.
 void transcript_write(const char* text, size_t length);
 void transcript_put(int code);

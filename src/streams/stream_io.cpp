@@ -4,6 +4,7 @@
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "host/console.h"
+#include "host/keyboard.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "streams/open_files.h"
@@ -54,12 +55,18 @@ void push_on_queue(CellRef stream, int code) {
 int read_host_byte(int slot) {
     std::FILE* file = slot_handle(slot);
     if (!file) return EndOfFile;
-    int c = std::fgetc(file);
-    if (c == EOF) return EndOfFile;
+    int c = getc_unlocked(file);
+    if (c == EOF) {
+        // The end is not final: a file can grow, a FIFO get a new writer.
+        // Clearing also keeps the error flag for refused writes alone.
+        clearerr_unlocked(file);
+        return EndOfFile;
+    }
     if (c == '\r' && open_files[slot].text) {
-        int next = std::fgetc(file);
+        int next = getc_unlocked(file);
         if (next == '\n') return '\n';
         if (next != EOF) std::ungetc(next, file);
+        clearerr_unlocked(file);
     }
     return c;
 }
@@ -77,7 +84,10 @@ int get_file_char(CellRef stream) {
     if (!(flags & Readable)) error_with_arg("can't read write-only file stream", stream);
     if (!(flags & LastWasRead)) {
         // The host library needs a seek between a write and a read.
-        if (flags & LastWasWrite) std::fseek(slot_handle(slot), 0, SEEK_CUR);
+        if (flags & LastWasWrite) {
+            flush_written(stream);
+            std::fseek(slot_handle(slot), 0, SEEK_CUR);
+        }
         set_stream_flags(stream, static_cast<uint8_t>((flags & ~LastWasWrite) | LastWasRead));
     }
     return read_host_byte(slot);
@@ -104,10 +114,57 @@ void put_file_char(CellRef stream, int code) {
         set_stream_cell_column(stream, 0);
     }
     set_stream_cell_column(stream, code == '\n' ? 0 : stream_cell_column(stream) + 1);
-    if (std::fputc(code & 255, file) == EOF) error_with_arg("write failed", stream);
+    // The host keeps the bytes in a buffer: a refusal shows at the write that
+    // empties it, or at the flush before a seek or a close.
+    if (putc_unlocked(code & 255, file) == EOF) {
+        clearerr_unlocked(file);  // reported once
+        error_with_arg("write failed", stream);
+    }
 }
 
 }  // namespace
+
+namespace {
+
+// A line without end (a device) can still be interrupted.
+constexpr long CharactersPerBreakCheck = 1 << 16;
+
+// The slot of a file stream that get_char would read straight from its host
+// file, or -1.
+int slot_read_directly(CellRef stream) {
+    if (!file_streamp(stream) || pending_char(stream) != 0 || !(stream_flags(stream) & LastWasRead)) return -1;
+    int slot = stream_slot(stream);
+    return slot_in_use(slot) && slot != ConsoleSlot ? slot : -1;
+}
+
+}  // namespace
+
+long read_line(CellRef stream, std::string& line, size_t limit) {
+    ProtectGuard guard(stream);
+    int c = get_char(stream);
+    if (c == EndOfFile) return -1;
+    long length = 0;
+    int slot = slot_read_directly(stream);
+    for (; c != EndOfFile && c != '\n'; c = slot >= 0 ? read_host_byte(slot) : get_char(stream)) {
+        if (line.size() < limit) line += static_cast<char>(c);
+        if (++length % CharactersPerBreakCheck == 0) {
+            check_break();
+            slot = slot_read_directly(stream);  // a break loop may have used the stream
+        }
+    }
+    return length;
+}
+
+void flush_written(CellRef stream) {
+    if (!(stream_flags(stream) & LastWasWrite)) return;
+    std::FILE* file = slot_handle(stream_slot(stream));
+    // The error flag also holds a refusal met by a flush of every file (as
+    // before SYSTEM runs a command).
+    if (file && (std::fflush(file) != 0 || std::ferror(file))) {
+        std::clearerr(file);
+        error_with_arg("write failed", stream);
+    }
+}
 
 int get_char(CellRef stream) {
     if (stream == NIL) return EndOfFile;

@@ -13,6 +13,7 @@
 #include "streams/messages.h"
 #include "streams/stream_cell.h"
 #include "streams/stream_io.h"
+#include "streams/string_streams.h"
 #include "symbols/package.h"
 #include "symbols/symbol.h"
 #include "symbols/symbol_table.h"
@@ -50,8 +51,7 @@ void report_name_conflict(std::string_view control, std::initializer_list<CellRe
     // Before *DEBUG-IO* holds a stream the report goes to the console as text.
     Protected buffer(new_unnamed_stream());
     format_to_stream(buffer, text, held.data(), static_cast<int>(held.size()));
-    std::string report;
-    for (int c; (c = get_char(buffer)) != EndOfFile;) report += static_cast<char>(c);
+    std::string report = take_queue_text(buffer);
     if (debug_io_column() != 0) debug_io_text("\n");
     debug_io_text(report);
 }

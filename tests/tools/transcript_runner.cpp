@@ -24,6 +24,12 @@
 //                                korva in the same working directory, after
 //                                the one before; its own sections follow, and
 //                                its files are written before it starts)
+//   --- large                   (optional: tens of thousands of allocations on
+//                                a large heap; skipped under KORVA_GC_STRESS,
+//                                where each of them collects that heap)
+//
+// The case's working directory, wherever it appears in what korva printed
+// (a full path of a file, say), is shown as $DIR.
 //
 // In the expected stdout and stderr, "#ADDR" stands for "#" and the
 // lower-case hexadecimal digits of a cell address, which change with every
@@ -68,6 +74,7 @@ struct Case {
     int expected_status = 0;
     bool deep = false;
     std::vector<Case> later_runs;  // in the same working directory, in order
+    bool large = false;
 };
 
 struct Outcome {
@@ -150,10 +157,12 @@ std::vector<Case> parse(const std::string& path) {
                 c.files.emplace_back(name.substr(name.find_first_not_of(' ')), "");
                 section = &c.files.back().second;
             } else if (header == "deep") {
-                c.deep = true;
+                first.deep = true;
             } else if (header == "then") {
                 first.later_runs.push_back(Case{});
                 first.later_runs.back().line = number;
+            } else if (header == "large") {
+                first.large = true;
             } else if (header == "stdin") {
                 section = &c.stdin_text;
             } else if (header == "stdout") {
@@ -182,6 +191,11 @@ std::string make_work_directory() {
         std::exit(2);
     }
     return dir;
+}
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }
 
 void remove_tree(const std::string& dir) {
@@ -274,6 +288,11 @@ Outcome run_korva(const std::string& korva, const Case& c, const std::string& di
         outcome.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
         outcome.status = 128 + WTERMSIG(wstatus);
+    if (char* real = realpath(dir.c_str(), nullptr)) {
+        replace_all(outcome.out, real, "$DIR");
+        replace_all(outcome.err, real, "$DIR");
+        std::free(real);
+    }
     return outcome;
 }
 
@@ -313,11 +332,12 @@ int main(int argc, char** argv) {
     std::string korva = resolved;  // cases run in their own working directory
     std::free(resolved);
     int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
-    bool skip_deep = std::getenv("KORVA_GC_STRESS") != nullptr || std::getenv("KORVA_SANITIZED") != nullptr;
+    bool stress = std::getenv("KORVA_GC_STRESS") != nullptr;
+    bool skip_deep = stress || std::getenv("KORVA_SANITIZED") != nullptr;
     int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
         for (const Case& c : parse(argv[f])) {
-            if (skip_deep && c.deep) {
+            if ((skip_deep && c.deep) || (stress && c.large)) {
                 ++skipped;
                 continue;
             }

@@ -130,6 +130,28 @@ TEST_F(StreamTest, TextModeReadsCarriageReturnLineFeedAsLineFeed) {
     EXPECT_EQ(read_file("out.txt"), "x\r\ny\n");
 }
 
+TEST_F(StreamTest, EndOfFileIsNotFinal) {
+    write_file("grow.txt", "a");
+    Protected s(open_stream("grow.txt", "r", Readable));
+    EXPECT_EQ(drain(s), "a");
+    std::FILE* more = std::fopen("grow.txt", "a");
+    std::fputs("b", more);
+    std::fclose(more);
+    EXPECT_EQ(drain(s), "b");
+}
+
+TEST_F(StreamTest, AWriteTheHostRefusesFails) {
+    subject = open_stream("/dev/full", "w", Writable);
+    Protected s(subject);
+    // The host buffers: the refusal shows when the buffer is handed over.
+    EXPECT_EQ(error_message_of([] {
+                  for (int i = 0; i < 1 << 20; ++i) put_char(subject, 'x');
+              }),
+              "error: write failed - #<Output-Stream 4:\"/dev/full\">");
+    put_char(s, 'y');
+    EXPECT_EQ(error_message_of([] { flush_written(subject); }), "error: write failed - #<Output-Stream 4:\"/dev/full\">");
+}
+
 TEST_F(StreamTest, ClosedAndOneWayStreamsRefuse) {
     write_file("in.txt", "abc");
     subject = open_stream("in.txt", "r", Readable);

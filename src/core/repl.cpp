@@ -129,7 +129,7 @@ namespace {
 
 // Runs the top level under its frame until a RESTORE has left every frame
 // with a checked image; returns that image.
-std::shared_ptr<const ImageContents> run_until_restore() {
+std::shared_ptr<ImageContents> run_until_restore() {
     try {
         ContextFrame top(TopLevelKinds, sym::t);
         for (;;) {
@@ -157,7 +157,7 @@ std::shared_ptr<const ImageContents> run_until_restore() {
 
 void run_top_level() {
     for (;;) {
-        std::shared_ptr<const ImageContents> image = run_until_restore();
+        std::shared_ptr<ImageContents> image = run_until_restore();
         install_workspace(*image);
         image.reset();
         trace_depth = 0;

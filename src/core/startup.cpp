@@ -158,7 +158,7 @@ void* interpreter_thread(void* argument) {
 
 }  // namespace
 
-void install_workspace(const ImageContents& image) {
+void install_workspace(ImageContents& image) {
     initialise_fatally([&] { install_image(image); });
 }
 

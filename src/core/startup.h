@@ -26,7 +26,7 @@ int scan_switches(const std::vector<std::string>& arguments, StartupOptions& opt
 
 // Replaces the heap with a checked image; an error on the way (memory runs
 // out) ends the program.
-void install_workspace(const ImageContents& image);
+void install_workspace(ImageContents& image);
 
 // Runs the interpreter on a thread with a large stack; returns the exit status.
 int run_program(int argc, char** argv);

@@ -47,13 +47,7 @@ void reserve_memory() {
     reserve_arg_stack(ArgStackEntries);
 }
 
-void reset_memory() {
-    reserve_memory();
-    cell_types[NIL] = Free;
-    std::memset(payload_of(NIL), 0, 8);
-    reset_cell_store();
-    reset_vector_space();
-    allocate_shared_tables();
+void forget_heap_references() {
     reset_registers();
     clear_registered_roots();
     UnboundMarker = NIL;
@@ -63,8 +57,38 @@ void reset_memory() {
     reset_arg_stack();
 }
 
+bool new_heap_parts(HeapParts& parts, bool large) {
+    parts.cells = reserve_cell_store_parts();
+    parts.vectors = new_vector_space_parts();
+    if (!parts.cells.types || !parts.vectors.words) {
+        release_heap_parts(parts);
+        return false;
+    }
+    exchange_heap(parts);
+    if (large) prefer_huge_pages();
+    allocate_shared_tables();
+    exchange_heap(parts);
+    return true;
+}
+
+void exchange_heap(HeapParts& other) {
+    exchange_cell_store(other.cells);
+    exchange_vector_space(other.vectors);
+}
+
+void release_heap_parts(HeapParts& parts) {
+    release_cell_store_parts(parts.cells);
+    release_vector_space_parts(parts.vectors);
+}
+
 void initialise_memory() {
-    reset_memory();
+    reserve_memory();
+    cell_types[NIL] = Free;
+    std::memset(payload_of(NIL), 0, 8);
+    reset_cell_store();
+    reset_vector_space();
+    allocate_shared_tables();
+    forget_heap_references();
     create_nil();
 }
 

@@ -13,7 +13,7 @@ namespace korva {
 constexpr int MaxVectorSegments = 1 << (32 - VectorOffsetBits);
 
 uint32_t** vector_segment_words = nullptr;
-int vector_segment_size = 6000;
+int vector_segment_size = DefaultVectorSegmentSize;
 
 namespace {
 
@@ -24,6 +24,11 @@ int32_t current = -1;
 uint32_t cached_free = 0;
 uint32_t cached_end = 0;
 int segment_count = 0;
+
+uint32_t** new_segment_table() {
+    // Zero pages from the host, touched only as segments are added.
+    return static_cast<uint32_t**>(std::calloc(MaxVectorSegments, sizeof(uint32_t*)));
+}
 
 void save_cached_free() {
     if (current >= 0) table[current].free = cached_free;
@@ -133,9 +138,34 @@ uint32_t* carve_block(CellRef owner, uint32_t needed) {
 }  // namespace
 
 void reset_vector_space() {
-    if (!vector_segment_words) vector_segment_words = new uint32_t*[MaxVectorSegments]();
+    if (!vector_segment_words) vector_segment_words = new_segment_table();
+    if (!vector_segment_words) fatal_error("insufficient memory");
     release_all_vector_segments();
-    vector_segment_size = 6000;
+    vector_segment_size = DefaultVectorSegmentSize;
+}
+
+VectorSpaceParts new_vector_space_parts() {
+    VectorSpaceParts parts;
+    parts.words = new_segment_table();
+    return parts;
+}
+
+void exchange_vector_space(VectorSpaceParts& other) {
+    save_cached_free();
+    std::swap(vector_segment_words, other.words);
+    std::swap(table, other.table);
+    std::swap(unused_numbers, other.unused_numbers);
+    std::swap(list_head, other.list_head);
+    std::swap(current, other.current);
+    std::swap(cached_free, other.cached_free);
+    std::swap(cached_end, other.cached_end);
+    std::swap(segment_count, other.segment_count);
+}
+
+void release_vector_space_parts(VectorSpaceParts& parts) {
+    for (auto& segment : parts.table) std::free(segment.words);
+    std::free(parts.words);
+    parts = VectorSpaceParts{};
 }
 
 void release_all_vector_segments() {

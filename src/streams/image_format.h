@@ -25,6 +25,7 @@
 #include "core/primitive_table.h"
 #include "heap/cell.h"
 #include "heap/cell_store.h"
+#include "heap/memory.h"
 
 namespace korva {
 
@@ -50,30 +51,24 @@ inline void put_u32le(uint8_t* p, uint32_t v) {
 // in the image.
 inline bool stream_has_image_data(int file_slot) { return file_slot > 2; }
 
-// An image read into memory and checked: everything a restore needs, and
-// nothing of the running heap.
+// An image read and checked: a heap built beside the running one, holding
+// the image's cells and vectors, and what lives outside it.
 struct ImageContents {
-    std::vector<uint8_t> bytes;  // the whole file
+    HeapParts heap;
     CellRef unbound_marker = NIL;
     CellRef package_list = NIL;
-    CellRef nil_slots[4] = {};  // NIL's function, property list, name and package
-    CellRef end = FirstOrdinaryCell;  // one past the highest numbered record
-    // By cell number, below end: the record's type byte (0: no record) and
-    // payload, and where the cell's vector data starts in `bytes`.
-    std::vector<uint8_t> types;
-    std::vector<uint8_t> payloads;
-    std::vector<size_t> data;
+    // File streams whose file is to be opened again; closed in the heap so far.
+    struct StreamToOpen {
+        CellRef stream;
+        std::string path;
+        uint32_t position;
+    };
+    std::vector<StreamToOpen> streams;
 
-    bool has_record(CellRef n) const { return n < end && types[n] != Free; }
-    const uint8_t* payload(CellRef n) const { return payloads.data() + static_cast<size_t>(n) * 8; }
-    uint16_t count(CellRef n) const { return get_u16le(payload(n)); }
-    int file_slot(CellRef n) const { return static_cast<int16_t>(count(n)); }
-    CellRef car(CellRef n) const { return get_u32le(payload(n)); }
-    CellRef cdr(CellRef n) const { return get_u32le(payload(n) + 4); }
-    CellRef slot(CellRef n, int i) const {
-        if (n == NIL) return i >= 1 && i <= 4 ? nil_slots[i - 1] : NIL;
-        return get_u32le(bytes.data() + data[n] + 4 * size_t(i));
-    }
+    ImageContents() = default;
+    ImageContents(const ImageContents&) = delete;
+    ImageContents& operator=(const ImageContents&) = delete;
+    ~ImageContents() { release_heap_parts(heap); }
 };
 
 }  // namespace korva

@@ -5,11 +5,11 @@
 
 namespace korva {
 
-// Closes the files of the old heap's streams, rebuilds the heap from the
-// image (cells by their numbers, vectors, file streams reopened where they
-// were, or closed), collects, and finds the system's symbols and packages
-// again. Nothing may still refer into the old heap: the caller has left every
-// native frame that did. Running out of memory on the way is fatal.
-void install_image(const ImageContents& image);
+// Closes the files of the old heap's streams, makes the image's heap the
+// running one and releases the old, opens the image's file streams again
+// where they were (or leaves them closed), and finds the system's symbols and
+// packages again. Nothing may still refer into the old heap: the caller has
+// left every native frame that did.
+void install_image(ImageContents& image);
 
 }  // namespace korva

@@ -1,14 +1,16 @@
 #include "streams/image_reader.h"
 
-#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <new>
 #include <numeric>
-#include <string_view>
 
 #include "heap/constructors.h"
-#include "heap/vector_space.h"
 #include "streams/image_structure.h"
 #include "streams/open_files.h"
+#include "streams/stream_cell.h"
 
 namespace korva {
 
@@ -17,6 +19,11 @@ namespace {
 const char* const Corrupted = "image file corrupted";
 const char* const TooLong = "image file corrupted--too long";
 const char* const NoSegment = "insufficient memory - segment";
+const char* const NoVectorSpace = "insufficient vector space";
+
+// From this size on (half a million cells or so) the cell store takes large
+// pages; a small image keeps the small pages of a small heap.
+constexpr size_t LargeImageBytes = size_t{4} << 20;
 
 // Leaves the reader with the message of a damaged image.
 struct Damage {
@@ -25,139 +32,267 @@ struct Damage {
 
 [[noreturn]] void damaged(const char* message = Corrupted) { throw Damage{message}; }
 
-bool known_type(uint8_t type) { return (type >= Subr && type <= Ratio) || (type >= Symbol && type <= Package); }
-
-class Reader {
+// The bytes of an image, from memory or from a file read a buffer at a time.
+class ImageInput {
 public:
-    explicit Reader(ImageContents& image) : image_(image) {}
-
-    void read() {
-        read_header();
-        size_t records = position_;
-        image_.end = scan_records();
-        image_.types.assign(image_.end, Free);
-        image_.payloads.assign(static_cast<size_t>(image_.end) * 8, 0);
-        image_.data.assign(image_.end, 0);
-        fill_shared_cells();
-        position_ = records;
-        read_records();
-        read_vector_data();
-        if (position_ != image_.bytes.size()) damaged(TooLong);
+    ImageInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    explicit ImageInput(int fd) : fd_(fd), buffer_(new uint8_t[BufferBytes]) {
+        data_ = buffer_.get();
+        struct stat info;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) expected_size_ = static_cast<size_t>(info.st_size);
     }
 
-private:
+    // The next n bytes (at most the buffer's size); a short input is damage.
     const uint8_t* take(size_t n) {
-        if (image_.bytes.size() - position_ < n) damaged();
-        const uint8_t* p = image_.bytes.data() + position_;
+        if (size_ - position_ < n && !refill(n)) damaged();
+        const uint8_t* p = data_ + position_;
         position_ += n;
         return p;
     }
     uint32_t take_u32() { return get_u32le(take(4)); }
+    bool at_end() { return size_ == position_ && !refill(1); }
+    // The whole input's size when known beforehand, else 0.
+    size_t expected_size() const { return fd_ < 0 ? size_ : expected_size_; }
 
-    void read_header() {
-        position_ = 4;  // the check value, already compared
-        image_.unbound_marker = take_u32();
-        image_.package_list = take_u32();
-        for (CellRef& s : image_.nil_slots) s = take_u32();
+private:
+    // Room for the largest item, a string or slot vector of a full segment.
+    static constexpr size_t BufferBytes = size_t{1} << 18;
+
+    bool refill(size_t n) {
+        if (fd_ < 0) return false;
+        size_t rest = size_ - position_;
+        std::memmove(buffer_.get(), buffer_.get() + position_, rest);
+        position_ = 0;
+        size_ = rest;
+        while (size_ < n) {
+            ssize_t got = read(fd_, buffer_.get() + size_, BufferBytes - size_);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            size_ += static_cast<size_t>(got);
+        }
+        return true;
     }
 
-    // The first pass finds the highest cell number, so the tables are made
-    // once at their size.
-    CellRef scan_records() {
-        CellRef current = FirstHeapCell, end = FirstOrdinaryCell;
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t position_ = 0;
+    int fd_ = -1;
+    size_t expected_size_ = 0;
+    std::unique_ptr<uint8_t[]> buffer_;
+};
+
+// A set of cell numbers, a bit each: small enough to stay in the cache, and
+// visited in number order.
+class CellSet {
+public:
+    void add(CellRef c) {
+        size_t word = c >> 6;
+        if (word >= bits_.size()) bits_.resize(word + 1 + bits_.size() / 2, 0);
+        bits_[word] |= uint64_t{1} << (c & 63);
+    }
+    template <typename Visit>
+    void for_each(Visit visit) const {
+        for (size_t word = 0; word < bits_.size(); ++word)
+            for (uint64_t bits = bits_[word]; bits != 0; bits &= bits - 1)
+                visit(static_cast<CellRef>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+    }
+
+private:
+    std::vector<uint64_t> bits_;
+};
+
+bool known_type(uint8_t type) { return (type >= Subr && type <= Ratio) || (type >= Symbol && type <= Package); }
+
+CellRef heap_end() { return FirstHeapCell + static_cast<CellRef>(heap.total_cells); }
+
+// Builds the image's heap, which is the running heap meanwhile, checking
+// every cell: its own payload as its record comes, its references (to cells
+// that have records, of the types the system takes for granted) when its
+// vector data comes, after all records.
+class HeapBuilder {
+public:
+    HeapBuilder(ImageInput& input, ImageContents& image) : in_(input), image_(image) {}
+
+    void build() {
+        image_.unbound_marker = in_.take_u32();
+        image_.package_list = in_.take_u32();
+        for (CellRef& s : nil_slots_) s = in_.take_u32();
+        read_records();
+        end_ = heap_end();
+        CellRef marker = image_.unbound_marker;
+        if (marker == NIL || !exists(marker) || type_byte(marker) != Symbol) damaged();
+        if (!exists(image_.package_list)) damaged();
+        for (CellRef s : nil_slots_)
+            if (!exists(s)) damaged();
+        read_vector_data();
+        if (!in_.at_end()) damaged(TooLong);
+        build_nil();
+        if (const char* fault = check_image_structure(image_.package_list, packages_, closures_)) damaged(fault);
+    }
+
+private:
+    bool exists(CellRef r) const { return r == NIL || (r < end_ && type_byte(r) != Free); }
+
+    // Cells without a record are linked into the free list as the records
+    // pass them, last cell first; the cells to visit again (pairs to check,
+    // cells with vector data) are noted, in number order.
+    void read_records() {
+        CellRef current = FirstHeapCell, covered = heap_end(), unlinked = FirstOrdinaryCell;
         for (;;) {
-            uint8_t type = *take(1);
+            uint8_t type = *in_.take(1);
             if (type == Free) {
-                CellRef index = take_u32();
-                if (index == 0) return end;
+                CellRef index = in_.take_u32();
+                if (index == 0) break;
                 if (index < current) damaged();  // records come in increasing order
                 current = index;
                 continue;
             }
             if (!known_type(type)) damaged();
-            take(8);
-            if (current >= cell_store_capacity()) damaged(NoSegment);
-            ++current;
-            if (current > end) end = current;
-        }
-    }
-
-    void fill_shared_cells() {
-        for (int i = 0; i < SharedFixnumCount; ++i) {
-            image_.types[FirstSharedFixnum + i] = Fixnum;
-            put_u32le(&image_.payloads[(FirstSharedFixnum + i) * 8], static_cast<uint32_t>(SharedFixnumLow + i));
-        }
-        for (int i = 0; i < SharedCharacterCount; ++i) {
-            image_.types[FirstSharedCharacter + i] = Character;
-            image_.payloads[(FirstSharedCharacter + i) * 8] = static_cast<uint8_t>(i);
-        }
-    }
-
-    void read_records() {
-        CellRef current = FirstHeapCell;
-        for (;;) {
-            uint8_t type = *take(1);
-            if (type == Free) {
-                current = take_u32();
-                if (current == 0) return;
-                continue;
-            }
-            const uint8_t* payload = take(8);
+            const uint8_t* payload = in_.take(8);
             if (current < FirstOrdinaryCell) {
                 check_shared_cell(current, type, payload);
             } else {
-                image_.types[current] = type;
-                std::memcpy(&image_.payloads[static_cast<size_t>(current) * 8], payload, 8);
+                if (current >= covered) covered = cover(current);
+                link_free_cells(unlinked, current);
+                unlinked = current + 1;
+                cell_types[current] = type;
+                std::memcpy(payload_of(current), payload, 8);
+                check_record(current);
+                note_for_second_pass(current, type);
             }
             ++current;
         }
+        link_free_cells(unlinked, heap_end());
+    }
+
+    static void link_free_cells(CellRef from, CellRef to) {
+        for (CellRef c = from; c < to; ++c) {
+            store_u32(c, payload::Car, NIL);
+            store_u32(c, payload::Cdr, heap.free_list);
+            heap.free_list = c;
+        }
+        if (to > from) heap.free_cells += to - from;
+    }
+
+    void note_for_second_pass(CellRef c, uint8_t type) {
+        if (type == Cons || type == UnnamedStream)
+            pairs_.add(c);
+        else if (type == String || type == FileStream || is_vector_like_type(type))
+            with_data_.add(c);
+    }
+
+    // Segments of the usual size up to the cell, the last one cut to the
+    // store's capacity; the new end.
+    static CellRef cover(CellRef n) {
+        uint32_t capacity = cell_store_capacity();
+        if (n >= capacity) damaged(NoSegment);
+        while (heap_end() <= n) {
+            uint32_t size = std::min(static_cast<uint32_t>(heap.cells_per_segment), capacity - heap_end());
+            if (!allocate_cell_segment(size, nullptr)) damaged(NoSegment);
+        }
+        return heap_end();
     }
 
     // The shared small integers and characters are made by every run; an
     // image may only describe them as they are.
-    void check_shared_cell(CellRef n, uint8_t type, const uint8_t* payload) {
-        const uint8_t* shared = image_.payload(n);
+    static void check_shared_cell(CellRef n, uint8_t type, const uint8_t* payload) {
         size_t value_bytes = type == Fixnum ? 4 : 2;
-        if (type != image_.types[n] || std::memcmp(payload, shared, value_bytes) != 0) damaged();
+        if (type != type_byte(n) || std::memcmp(payload, payload_of(n), value_bytes) != 0) damaged();
     }
 
-    void read_vector_data() {
-        for (CellRef n = FirstOrdinaryCell; n < image_.end; ++n) {
-            uint8_t type = image_.types[n];
-            if (type == String) {
-                read_string(n);
-            } else if (is_vector_like_type(type)) {
-                image_.data[n] = position_;
-                int count = image_.count(n);
-                if (!sound_slot_count(type, count)) damaged();
-                take(4 * static_cast<size_t>(count));
-            } else if (type == FileStream) {
-                read_stream(n);
+    // What a cell's own payload must be; a built-in gets its handler here.
+    static void check_record(CellRef c) {
+        switch (type_byte(c)) {
+            case Character:
+                if (character_code(c) > 255) damaged();
+                return;
+            case Ratio: {
+                int64_t numerator = ratio_numerator(c), denominator = ratio_denominator(c);
+                if (numerator == 0 || denominator <= 1 || std::gcd(numerator, denominator) != 1) damaged();
+                return;
             }
+            case Subr:
+            case FSubr: {
+                int row = load_u16(c, payload::SubrIndex);
+                if (row >= PrimitiveRowCount) damaged();
+                store_u32(c, payload::SubrHandler, static_cast<uint32_t>(row));
+                payload_of(c)[payload::SubrPassesValues] = (PrimitiveTable[row].kind & 32) ? 1 : 0;
+                return;
+            }
+            default: return;
         }
     }
 
-    void read_string(CellRef n) {
-        int length = image_.count(n);
-        if (string_block_words(length) > static_cast<uint32_t>(MaxSegmentWords)) damaged();
-        image_.data[n] = position_;
-        const uint8_t* text = take(static_cast<size_t>(length) + 1);
+    // After all records: the pairs' references checked, and the vector data
+    // read in number order with the references in it.
+    void read_vector_data() {
+        pairs_.for_each([&](CellRef c) {
+            check_pair(c);
+            if (type_byte(c) == UnnamedStream) check_queue(c);
+        });
+        with_data_.for_each([&](CellRef c) {
+            uint8_t type = cell_types[c];
+            if (type == String)
+                read_string(c);
+            else if (type == FileStream)
+                read_stream(c);
+            else
+                read_slots(c);
+        });
+    }
+
+    void check_pair(CellRef c) const {
+        if (!exists(car(c)) || !exists(cdr(c))) damaged();
+    }
+
+    // A string stream's queue: both ends empty, or both conses.
+    static void check_queue(CellRef c) {
+        CellRef head = car(c), tail = cdr(c);
+        if ((head == NIL) != (tail == NIL)) damaged();
+        if (head != NIL && (!consp(head) || !consp(tail))) damaged();
+    }
+
+    static void allocate_block(CellRef owner, uint32_t words) {
+        if (words > static_cast<uint32_t>(MaxSegmentWords) - 1) damaged();
+        if (!allocate_vector_block_without_collecting(owner, static_cast<int>(words))) damaged(NoVectorSpace);
+    }
+
+    void read_string(CellRef c) {
+        size_t length = static_cast<size_t>(string_length(c));
+        const uint8_t* text = in_.take(length + 1);
         if (text[length] != 0) damaged();
+        allocate_block(c, string_block_words(static_cast<uint32_t>(length)) - 1);
+        std::memcpy(string_text(c), text, length + 1);
     }
 
-    void read_stream(CellRef n) {
-        int file_slot = image_.file_slot(n);
-        if (file_slot < -1 || file_slot >= OpenFileSlots) damaged();
-        if (!stream_has_image_data(file_slot)) return;
-        image_.data[n] = position_;
-        const uint8_t* path = take(StreamDataBytes);
-        if (std::memchr(path, 0, ImagePathBytes) == nullptr) damaged();
+    void read_slots(CellRef c) {
+        uint8_t type = type_byte(c);
+        int count = slot_count(c);
+        if (!sound_slot_count(type, count)) damaged();
+        const uint8_t* data = in_.take(4 * static_cast<size_t>(count));
+        allocate_block(c, static_cast<uint32_t>(count));
+        CellRef* slots = slots_of(c);
+        for (int i = 0; i < count; ++i) {
+            slots[i] = get_u32le(data + 4 * i);
+            if (!exists(slots[i])) damaged();
+        }
+        switch (type) {
+            case Symbol: return check_symbol(slot(c, 3), slot(c, 4));
+            case Package: return check_package(c);
+            case Closure: closures_.push_back(c); return;
+            case Complex: return check_complex(c);
+            case Object:
+                if (type_byte(slot(c, 0)) != Object) damaged();
+                return;
+            case Struct:
+                if (type_byte(slot(c, 0)) != Symbol) damaged();
+                return;
+            default: return;
+        }
     }
 
-    // Blocks must fit a vector segment; the types of fixed layout have their
-    // own counts.
+    // The types of fixed layout have their own counts.
     static bool sound_slot_count(uint8_t type, int count) {
-        if (count + 1 > MaxSegmentWords) return false;
         switch (type) {
             case Symbol: return count == 5;
             case Closure: return count == ClosureSlots;
@@ -169,118 +304,69 @@ private:
         }
     }
 
+    static void check_symbol(CellRef name, CellRef package) {
+        if (type_byte(name) != String || (package != NIL && type_byte(package) != Package)) damaged();
+    }
+
+    void check_package(CellRef c) {
+        for (int table = 0; table < 2; ++table) {
+            CellRef buckets = slot(c, table);
+            if (type_byte(buckets) != Array || slot_count(buckets) != PackageBuckets) damaged();
+        }
+        packages_.push_back(c);
+    }
+
+    static void check_complex(CellRef c) {
+        CellRef re = slot(c, 0), im = slot(c, 1);
+        uint8_t type = type_byte(re);
+        if ((type != Fixnum && type != Flonum) || type_byte(im) != type) damaged();
+        if (type == Fixnum && fixnum_value(im) == 0) damaged();
+    }
+
+    // The stream stays closed in the heap until the image is installed and
+    // its file opened again.
+    void read_stream(CellRef c) {
+        int file_slot = stream_slot(c);
+        if (file_slot < -1 || file_slot >= OpenFileSlots) damaged();
+        if (!stream_has_image_data(file_slot)) return;
+        const uint8_t* data = in_.take(StreamDataBytes);
+        if (std::memchr(data, 0, ImagePathBytes) == nullptr) damaged();
+        image_.streams.push_back({c, reinterpret_cast<const char*>(data), get_u32le(data + ImagePathBytes)});
+        set_stream_slot(c, -1);
+    }
+
+    void build_nil() {
+        check_symbol(nil_slots_[2], nil_slots_[3]);
+        cell_types[NIL] = Symbol;
+        store_u16(NIL, payload::Count, 5);
+        set_symbol_flags(NIL, SpecialFlag | ConstantFlag);
+        allocate_block(NIL, 5);
+        set_slot(NIL, 0, NIL);
+        for (int i = 1; i <= 4; ++i) set_slot(NIL, i, nil_slots_[i - 1]);
+    }
+
+    ImageInput& in_;
     ImageContents& image_;
-    size_t position_ = 0;
+    CellRef nil_slots_[4] = {};
+    CellRef end_ = FirstOrdinaryCell;
+    CellSet pairs_, with_data_;
+    std::vector<CellRef> packages_, closures_;
 };
 
-// Every cell on its own: references to described cells, and the values the
-// system's code takes for granted.
-class CellChecker {
-public:
-    explicit CellChecker(const ImageContents& image) : image_(image) {}
-
-    void check_all() {
-        if (!exists(image_.unbound_marker) || type_at(image_.unbound_marker) != Symbol) damaged();
-        if (image_.unbound_marker == NIL || !exists(image_.package_list)) damaged();
-        for (CellRef s : image_.nil_slots)
-            if (!exists(s)) damaged();
-        check_symbol_slots(image_.nil_slots[2], image_.nil_slots[3]);
-        for (CellRef n = FirstOrdinaryCell; n < image_.end; ++n)
-            if (image_.types[n] != Free) check_cell(n);
-    }
-
-private:
-    bool exists(CellRef r) const { return r == NIL || image_.has_record(r); }
-    uint8_t type_at(CellRef r) const { return r == NIL ? uint8_t{Symbol} : image_.types[r]; }
-
-    void check_cell(CellRef n) {
-        uint8_t type = image_.types[n];
-        switch (type) {
-            case Cons: return check_pair(n);
-            case UnnamedStream: return check_queue(n);
-            case Ratio: return check_ratio(n);
-            case Character:
-                if (image_.count(n) > 255) damaged();
-                return;
-            case Subr:
-            case FSubr:
-                if (get_u16le(image_.payload(n) + payload::SubrIndex) >= PrimitiveRowCount) damaged();
-                return;
-            default: break;
-        }
-        if (!is_vector_like_type(type)) return;
-        for (int i = 0; i < image_.count(n); ++i)
-            if (!exists(image_.slot(n, i))) damaged();
-        switch (type) {
-            case Symbol: return check_symbol_slots(image_.slot(n, 3), image_.slot(n, 4));
-            case Package:
-                for (int table = 0; table < 2; ++table) {
-                    CellRef buckets = image_.slot(n, table);
-                    if (type_at(buckets) != Array || image_.count(buckets) != PackageBuckets) damaged();
-                }
-                return;
-            case Complex: return check_complex(n);
-            case Object:
-                if (type_at(image_.slot(n, 0)) != Object) damaged();
-                return;
-            case Struct:
-                if (type_at(image_.slot(n, 0)) != Symbol) damaged();
-                return;
-            default: return;
-        }
-    }
-
-    void check_pair(CellRef n) {
-        if (!exists(image_.car(n)) || !exists(image_.cdr(n))) damaged();
-    }
-
-    // A string stream's queue: both ends empty, or both conses.
-    void check_queue(CellRef n) {
-        check_pair(n);
-        CellRef head = image_.car(n), tail = image_.cdr(n);
-        if ((head == NIL) != (tail == NIL)) damaged();
-        if (head != NIL && (type_at(head) != Cons || type_at(tail) != Cons)) damaged();
-    }
-
-    void check_ratio(CellRef n) {
-        int64_t numerator = static_cast<int32_t>(image_.car(n));
-        int64_t denominator = static_cast<int32_t>(image_.cdr(n));
-        if (numerator == 0 || denominator <= 1 || std::gcd(numerator, denominator) != 1) damaged();
-    }
-
-    void check_complex(CellRef n) {
-        CellRef re = image_.slot(n, 0), im = image_.slot(n, 1);
-        uint8_t type = type_at(re);
-        if ((type != Fixnum && type != Flonum) || type_at(im) != type) damaged();
-        if (type == Fixnum && image_.car(im) == 0) damaged();
-    }
-
-    void check_symbol_slots(CellRef name, CellRef package) {
-        if (type_at(name) != String) damaged();
-        if (package != NIL && type_at(package) != Package) damaged();
-    }
-
-    const ImageContents& image_;
-};
-
-}  // namespace
-
-ImageRead read_image(std::vector<uint8_t> bytes) {
+ImageRead read_from(ImageInput& in) {
     ImageRead result;
-    if (bytes.size() < 4) {
-        result.message = Corrupted;
-        return result;
-    }
-    if (get_u32le(bytes.data()) != ImageCheckValue) {
-        result.status = ImageRead::WrongFormat;
-        return result;
-    }
     try {
+        uint32_t check_value = in.take_u32();
+        if (check_value != ImageCheckValue) {
+            result.status = ImageRead::WrongFormat;
+            return result;
+        }
         auto image = std::make_shared<ImageContents>();
-        image->bytes = std::move(bytes);
-        Reader(*image).read();
-        CellChecker(*image).check_all();
-        if (const char* fault = check_image_structure(*image)) damaged(fault);
+        if (!new_heap_parts(image->heap, in.expected_size() >= LargeImageBytes)) damaged(NoSegment);
+        {
+            HeapExchange building(image->heap);
+            HeapBuilder(in, *image).build();
+        }
         result.status = ImageRead::Ready;
         result.image = std::move(image);
     } catch (const Damage& damage) {
@@ -289,6 +375,18 @@ ImageRead read_image(std::vector<uint8_t> bytes) {
         result.message = NoSegment;
     }
     return result;
+}
+
+}  // namespace
+
+ImageRead read_image(const std::vector<uint8_t>& bytes) {
+    ImageInput in(bytes.data(), bytes.size());
+    return read_from(in);
+}
+
+ImageRead read_image_file(int fd) {
+    ImageInput in(fd);
+    return read_from(in);
 }
 
 }  // namespace korva

@@ -1,8 +1,13 @@
 #include "streams/image_structure.h"
 
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string_view>
 
+#include "heap/cell_store.h"
 #include "heap/constructors.h"
+#include "heap/vector_space.h"
 #include "symbols/package.h"
 
 namespace korva {
@@ -11,35 +16,44 @@ namespace {
 
 const char* const Corrupted = "image file corrupted";
 
-// The kinds of list the checks walk, one bit each: a cons found sound as the
-// start of a list of one kind needs no second walk for that kind.
+// The kinds of list the checks walk. The lists of closures may share their
+// conses (closures made from one lambda expression, or in one environment):
+// those kinds have a bit each, and a cons found sound as the start of a list
+// of such a kind needs no second walk for it. The lists of packages are each
+// walked once.
 enum ListKind : uint8_t {
-    NameList = 1,      // strings
-    SymbolList = 2,    // symbols
-    PackageList = 4,   // packages
-    OptionalList = 8,  // (symbol init supplied-p)
-    AuxList = 16,      // (symbol init)
-    KeyList = 32,      // (keyword symbol init supplied-p)
-    AnyList = 64,      // any elements
-    FrameList = 128,   // lists
+    ParameterList = 1,  // symbols
+    OptionalList = 2,   // (symbol init supplied-p)
+    AuxList = 4,        // (symbol init)
+    KeyList = 8,        // (keyword symbol init supplied-p)
+    AnyList = 16,       // any elements
+    FrameList = 32,     // lists
+    NameList = 64,      // strings
+    BucketList = 65,    // symbols
+    PackageList = 66,   // packages
 };
+
+uint8_t shared_kind_bit(ListKind kind) { return kind < NameList ? kind : 0; }
 
 class StructureChecker {
 public:
-    explicit StructureChecker(const ImageContents& image)
-        : image_(image), sound_as_(image.end, 0), walked_by_(image.end, 0) {}
+    // Zero pages from the host: only the cells the walks pass are touched.
+    StructureChecker(CellRef package_list, CellRef end)
+        : package_list_(package_list), sound_as_(static_cast<uint8_t*>(std::calloc(end, 1))), budget_(8L * end) {
+        if (!sound_as_) throw std::bad_alloc();
+    }
 
-    bool sound() {
+    bool sound(const std::vector<CellRef>& packages, const std::vector<CellRef>& closures) {
         // Every package, in the list or not: a symbol's home or a use list
         // may name one that is not.
-        for (CellRef n = FirstOrdinaryCell; n < image_.end; ++n) {
-            if (image_.types[n] == Package && !sound_package(n)) return false;
-            if (image_.types[n] == Closure && !sound_closure(n)) return false;
-        }
-        if (!walk(image_.package_list, PackageList)) return false;
+        for (CellRef package : packages)
+            if (!sound_package(package)) return false;
+        for (CellRef closure : closures)
+            if (!sound_closure(closure)) return false;
+        if (!walk(package_list_, PackageList)) return false;
         CellRef korva = NIL, keyword = NIL;
-        for (CellRef p = image_.package_list; p != NIL; p = image_.cdr(p)) {
-            CellRef package = image_.car(p);
+        for (CellRef p = package_list_; p != NIL; p = cdr(p)) {
+            CellRef package = car(p);
             if (has_name(package, "KORVA")) korva = package;
             if (has_name(package, "KEYWORD")) keyword = package;
         }
@@ -47,22 +61,21 @@ public:
     }
 
 private:
-    uint8_t type_at(CellRef r) const { return r == NIL ? uint8_t{Symbol} : image_.types[r]; }
-    bool is_symbol(CellRef r) const { return type_at(r) == Symbol; }
-    bool is_cons(CellRef r) const { return type_at(r) == Cons; }
-    std::string_view string_of(CellRef s) const {
-        return {reinterpret_cast<const char*>(image_.bytes.data() + image_.data[s]), image_.count(s)};
-    }
-    std::string_view symbol_name(CellRef s) const { return string_of(image_.slot(s, 3)); }
+    static uint8_t type_at(CellRef r) { return type_byte(r); }
+    static bool is_symbol(CellRef r) { return type_byte(r) == Symbol; }
+    static bool is_cons(CellRef r) { return consp(r); }
+    static std::string_view string_of(CellRef s) { return {string_text(s), static_cast<size_t>(string_length(s))}; }
+    static std::string_view symbol_name(CellRef s) { return string_of(slot(s, 3)); }
 
     bool element_ok(ListKind kind, CellRef x) {
         switch (kind) {
             case NameList: return type_at(x) == String;
-            case SymbolList: return is_symbol(x);
+            case ParameterList:
+            case BucketList: return is_symbol(x);
             case PackageList: return type_at(x) == Package;
             case OptionalList: return entry(x, 3);
             case AuxList: return entry(x, 2);
-            case KeyList: return entry(x, 4) && is_symbol(image_.car(image_.cdr(x)));
+            case KeyList: return entry(x, 4) && is_symbol(car(cdr(x)));
             case AnyList: return true;
             case FrameList: return walk(x, AnyList);
         }
@@ -70,59 +83,68 @@ private:
     }
 
     // A proper list whose elements suit its kind. A list that ends in an atom
-    // or comes round to itself is unsound. Conses already found sound for the
-    // kind end the walk, so shared tails are walked once.
+    // or comes round to itself (Brent's method finds that) is unsound. One
+    // budget of steps bounds all walks: a sound image walks each cons once
+    // for each kind at most, and lists of packages that share their tails
+    // cannot make this slow.
     bool walk(CellRef list, ListKind kind) {
-        uint32_t walk_id = ++walks_;
-        CellRef p = list;
-        for (; p != NIL && !(sound_as_[p] & kind); p = image_.cdr(p)) {
-            if (!is_cons(p) || walked_by_[p] == walk_id) return false;
-            walked_by_[p] = walk_id;
-            if (!element_ok(kind, image_.car(p))) return false;
+        uint8_t bit = shared_kind_bit(kind);
+        uint8_t* sound_as = sound_as_.get();
+        CellRef p = list, tortoise = list;
+        for (size_t steps = 0, power = 1; p != NIL && !(sound_as[p] & bit);) {
+            if (!is_cons(p) || --budget_ < 0 || !element_ok(kind, car(p))) return false;
+            p = cdr(p);
+            if (p == tortoise) return false;
+            if (++steps == power) {
+                tortoise = p;
+                power *= 2;
+                steps = 0;
+            }
         }
-        for (CellRef q = list; q != p; q = image_.cdr(q)) sound_as_[q] |= kind;
+        if (bit)
+            for (CellRef q = list; q != p; q = cdr(q)) sound_as[q] |= bit;
         return true;
     }
 
     // A proper list of exactly `length` elements whose first is a symbol.
     bool entry(CellRef list, int length) {
-        if (!is_cons(list) || !is_symbol(image_.car(list))) return false;
+        if (!is_cons(list) || !is_symbol(car(list))) return false;
         int n = 0;
-        for (CellRef p = list; p != NIL; p = image_.cdr(p))
+        for (CellRef p = list; p != NIL; p = cdr(p))
             if (!is_cons(p) || ++n > length) return false;
         return n == length;
     }
 
     bool has_name(CellRef package, std::string_view name) {
-        for (CellRef p = image_.slot(package, PackageNamesSlot); p != NIL; p = image_.cdr(p))
-            if (string_of(image_.car(p)) == name) return true;
+        for (CellRef p = slot(package, PackageNamesSlot); p != NIL; p = cdr(p))
+            if (string_of(car(p)) == name) return true;
         return false;
     }
 
     bool sound_package(CellRef package) {
-        if (!walk(image_.slot(package, PackageNamesSlot), NameList) ||
-            !walk(image_.slot(package, PackageShadowingSlot), SymbolList) ||
-            !walk(image_.slot(package, PackageUseSlot), PackageList) ||
-            !walk(image_.slot(package, PackageUsedBySlot), PackageList))
+        if (!walk(slot(package, PackageNamesSlot), NameList) ||
+            !walk(slot(package, PackageShadowingSlot), BucketList) ||
+            !walk(slot(package, PackageUseSlot), PackageList) ||
+            !walk(slot(package, PackageUsedBySlot), PackageList))
             return false;
-        CellRef internal = image_.slot(package, PackageInternalSlot);
-        CellRef external = image_.slot(package, PackageExternalSlot);
+        CellRef internal = slot(package, PackageInternalSlot);
+        CellRef external = slot(package, PackageExternalSlot);
         return sound_table(external) && (internal == external || sound_table(internal));
     }
 
     bool sound_table(CellRef table) {
         for (int i = 0; i < PackageBuckets; ++i)
-            if (!walk(image_.slot(table, i), SymbolList)) return false;
+            if (!walk(slot(table, i), BucketList)) return false;
         return true;
     }
 
     // A symbol of KORVA by name, NIL when there is none.
     CellRef korva_symbol(CellRef korva, std::string_view name) {
         for (int table = PackageInternalSlot; table <= PackageExternalSlot; ++table) {
-            CellRef buckets = image_.slot(korva, table);
+            CellRef buckets = slot(korva, table);
             for (int i = 0; i < PackageBuckets; ++i)
-                for (CellRef p = image_.slot(buckets, i); p != NIL; p = image_.cdr(p))
-                    if (symbol_name(image_.car(p)) == name) return image_.car(p);
+                for (CellRef p = slot(buckets, i); p != NIL; p = cdr(p))
+                    if (symbol_name(car(p)) == name) return car(p);
         }
         return NIL;
     }
@@ -133,7 +155,7 @@ private:
         if (korva_symbol(korva, "*PACKAGE*") == NIL) return false;
         for (const char* name : {"CLASS", "OBJECT"}) {
             CellRef symbol = korva_symbol(korva, name);
-            if (symbol == NIL || type_at(image_.slot(symbol, 0)) != Object) return false;
+            if (symbol == NIL || type_at(slot(symbol, 0)) != Object) return false;
         }
         return true;
     }
@@ -141,27 +163,31 @@ private:
     // What make_closure builds: the name and kind symbols, the parameter
     // lists with their entries, and environments that are lists of lists.
     bool sound_closure(CellRef c) {
-        auto slot = [&](int i) { return image_.slot(c, i); };
-        if (!is_symbol(slot(0)) || !is_symbol(slot(1)) || !is_symbol(slot(4))) return false;
-        if (!walk(slot(2), SymbolList) || !walk(slot(3), OptionalList) || !walk(slot(6), AuxList)) return false;
-        CellRef keys = slot(5);
-        if (is_cons(keys) && is_symbol(image_.car(keys))) {
-            if (symbol_name(image_.car(keys)) != "&ALLOW-OTHER-KEYS") return false;
-            keys = image_.cdr(keys);
+        auto part = [&](int i) { return slot(c, i); };
+        if (!is_symbol(part(0)) || !is_symbol(part(1)) || !is_symbol(part(4))) return false;
+        if (!walk(part(2), ParameterList) || !walk(part(3), OptionalList) || !walk(part(6), AuxList)) return false;
+        CellRef keys = part(5);
+        if (is_cons(keys) && is_symbol(car(keys))) {
+            if (symbol_name(car(keys)) != "&ALLOW-OTHER-KEYS") return false;
+            keys = cdr(keys);
         }
-        return walk(keys, KeyList) && walk(slot(7), AnyList) && walk(slot(8), FrameList) && walk(slot(9), FrameList);
+        return walk(keys, KeyList) && walk(part(7), AnyList) && walk(part(8), FrameList) && walk(part(9), FrameList);
     }
 
-    const ImageContents& image_;
-    std::vector<uint8_t> sound_as_;    // by cell number: the kinds it starts a sound list of
-    std::vector<uint32_t> walked_by_;  // by cell number: the last walk that passed
-    uint32_t walks_ = 0;
+    CellRef package_list_;
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, Free> sound_as_;  // by cell number: the kinds it starts a sound list of
+    long budget_;
 };
 
 }  // namespace
 
-const char* check_image_structure(const ImageContents& image) {
-    return StructureChecker(image).sound() ? nullptr : Corrupted;
+const char* check_image_structure(CellRef package_list, const std::vector<CellRef>& packages,
+                                  const std::vector<CellRef>& closures) {
+    CellRef end = FirstHeapCell + static_cast<CellRef>(heap.total_cells);
+    return StructureChecker(package_list, end).sound(packages, closures) ? nullptr : Corrupted;
 }
 
 }  // namespace korva

@@ -5,12 +5,17 @@
 // these, so anything odd in them means a damaged file.
 #pragma once
 
-#include "streams/image_format.h"
+#include <vector>
+
+#include "heap/cell.h"
 
 namespace korva {
 
-// Null when sound, else the message for the damaged image. The cells are
-// already known to be sound one by one.
-const char* check_image_structure(const ImageContents& image);
+// Checks the running heap, into which an image has just been read (beside
+// the heap of the running system), given its package list and every package
+// and closure in it; its cells and references are known to be sound one by
+// one. Null when sound, else the message for the damaged image.
+const char* check_image_structure(CellRef package_list, const std::vector<CellRef>& packages,
+                                  const std::vector<CellRef>& closures);
 
 }  // namespace korva

@@ -4,9 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <new>
-
 #include "host/file_names.h"
 #include "host/file_open.h"
 
@@ -14,30 +11,17 @@ namespace korva {
 
 namespace {
 
-// The whole of a regular file (or anything readable but a directory);
-// false when it cannot be opened.
-bool read_whole_file(const std::string& name, std::vector<uint8_t>& bytes) {
-    if (name.find('\0') != std::string::npos) return false;
+// An open file to read an image from: anything readable but a directory.
+int open_image(const std::string& name) {
+    if (name.find('\0') != std::string::npos) return -1;
     int fd = open(host_file_name(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat info;
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || fcntl(fd, F_SETFL, O_RDONLY) != 0) {
         close(fd);
-        return false;
+        return -1;
     }
-    bytes.clear();
-    size_t used = 0;
-    bytes.resize(S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) + 1 : 65536);
-    for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-        ssize_t n = read(fd, bytes.data() + used, bytes.size() - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        used += static_cast<size_t>(n);
-    }
-    close(fd);
-    bytes.resize(used);
-    return true;
+    return fd;
 }
 
 }  // namespace
@@ -46,15 +30,11 @@ std::string image_file_name(const std::string& name) { return has_no_extension(n
 
 WorkspaceFile read_workspace(const std::string& name) {
     WorkspaceFile file;
-    std::vector<uint8_t> bytes;
-    try {
-        file.found = search_path(name, [&](const std::string& candidate) { return read_whole_file(candidate, bytes); });
-    } catch (const std::bad_alloc&) {
-        file.found = true;
-        file.read.message = "insufficient memory - segment";
-        return file;
-    }
-    if (file.found) file.read = read_image(std::move(bytes));
+    int fd = -1;
+    file.found = search_path(name, [&](const std::string& candidate) { return (fd = open_image(candidate)) >= 0; });
+    if (!file.found) return file;
+    file.read = read_image_file(fd);
+    close(fd);
     return file;
 }
 

@@ -19,7 +19,8 @@ struct WorkspaceFile {
     ImageRead read;
 };
 
-// Finds the image along KORVAPATH and reads and checks all of it.
+// Finds the image along KORVAPATH and reads and checks all of it into a heap
+// beside the running one.
 WorkspaceFile read_workspace(const std::string& name);
 
 // Thrown by RESTORE with a checked image. Unlike the exits of Lisp code,
@@ -27,7 +28,7 @@ WorkspaceFile read_workspace(const std::string& name);
 // their state back into the old heap, up to the top level, which installs the
 // image. During start-up it ends the program.
 struct WorkspaceRestore {
-    std::shared_ptr<const ImageContents> image;
+    std::shared_ptr<ImageContents> image;
 };
 
 }  // namespace korva

@@ -6,7 +6,10 @@
 //
 // The inputs are images of this build, mutated: run with KORVA_IMAGE_SEEDS set
 // to a directory, the target writes its seed images there and exits
-// (tests/fuzz/run_image_fuzz does this first).
+// (tests/fuzz/run_image_fuzz does this first). An input that starts with "P"
+// is instead a list of changes to the image of the fuzzer's own system, five
+// bytes each (an offset and a byte to XOR there): small changes leave more
+// images whole enough to be taken.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -154,6 +157,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         install(baseline);  // a restored system, saved again
         collect_garbage();
         write_seed(std::string(seeds) + "/restored.wks", image_of_heap());
+        // A change to the middle of the image and one to its end.
+        write_seed(std::string(seeds) + "/changes", {'P', 0, 0x40, 0, 0, 1, 0xff, 0xff, 0xff, 0xff, 0x80});
         std::exit(0);
     }
     install(baseline);
@@ -161,9 +166,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+std::vector<uint8_t> image_of_input(const uint8_t* data, size_t size) {
+    if (size == 0 || data[0] != 'P') return std::vector<uint8_t>(data, data + size);
+    std::vector<uint8_t> image = baseline;
+    for (size_t i = 1; i + 5 <= size; i += 5) {
+        uint32_t offset = uint32_t{data[i]} | uint32_t{data[i + 1]} << 8 | uint32_t{data[i + 2]} << 16 |
+                          uint32_t{data[i + 3]} << 24;
+        image[offset % image.size()] ^= data[i + 4];
+    }
+    return image;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string before = fingerprint();
-    ImageRead image = read_image(std::vector<uint8_t>(data, data + size));
+    ImageRead image = read_image(image_of_input(data, size));
     if (image.status != ImageRead::Ready) {
         if (fingerprint() != before) std::abort();
         ++refused;

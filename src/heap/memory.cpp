@@ -52,6 +52,7 @@ void forget_heap_references() {
     clear_registered_roots();
     UnboundMarker = NIL;
     unwind_value = NIL;
+    exit_in_flight = ExitInFlight{};
     pending_exit = PendingExit{};
     reset_protect_stack();
     reset_arg_stack();

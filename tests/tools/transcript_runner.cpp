@@ -17,9 +17,13 @@
 //   --- status: 0               (optional: 0 when absent)
 //   --- deep                    (optional: a recursion hundreds of thousands of
 //                                calls deep; skipped under KORVA_GC_STRESS, where
-//                                it would take hours, and in sanitizer builds
-//                                (KORVA_SANITIZED), whose stack handling cannot
-//                                unwind so deep a stack)
+//                                it would take hours)
+//   --- overflow                (optional: the case overflows the interpreter's
+//                                stack on purpose; in sanitizer builds
+//                                (KORVA_SANITIZED) it runs on a 32 MiB stack
+//                                (KORVA_STACK_MIB), since the sanitizers cannot
+//                                follow an exception out of a stack deeper than
+//                                64 MiB)
 //   --- then                    (optional, repeatable: starts another run of
 //                                korva in the same working directory, after
 //                                the one before; its own sections follow, and
@@ -73,6 +77,7 @@ struct Case {
     std::optional<std::string> expected_stderr;
     int expected_status = 0;
     bool deep = false;
+    bool overflow = false;
     std::vector<Case> later_runs;  // in the same working directory, in order
     bool large = false;
 };
@@ -158,6 +163,8 @@ std::vector<Case> parse(const std::string& path) {
                 section = &c.files.back().second;
             } else if (header == "deep") {
                 first.deep = true;
+            } else if (header == "overflow") {
+                first.overflow = true;
             } else if (header == "then") {
                 first.later_runs.push_back(Case{});
                 first.later_runs.back().line = number;
@@ -333,18 +340,19 @@ int main(int argc, char** argv) {
     std::free(resolved);
     int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
     bool stress = std::getenv("KORVA_GC_STRESS") != nullptr;
-    bool skip_deep = stress || std::getenv("KORVA_SANITIZED") != nullptr;
+    bool small_stack_for_overflow = std::getenv("KORVA_SANITIZED") != nullptr;
     int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
-        for (const Case& c : parse(argv[f])) {
-            if ((skip_deep && c.deep) || (stress && c.large)) {
+        for (Case& c : parse(argv[f])) {
+            if (stress && (c.deep || c.large)) {
                 ++skipped;
                 continue;
             }
             std::string dir = make_work_directory();
             bool case_ok = true;
             for (size_t r = 0; r <= c.later_runs.size(); ++r) {
-                const Case& run = r == 0 ? c : c.later_runs[r - 1];
+                Case run = r == 0 ? c : c.later_runs[r - 1];
+                if (small_stack_for_overflow && c.overflow) run.env.push_back("KORVA_STACK_MIB=32");
                 Outcome o = run_korva(korva, run, dir, timeout);
                 bool ok = !o.timed_out && o.status == run.expected_status &&
                           (!run.expected_stdout || matches(*run.expected_stdout, o.out)) &&

@@ -30,6 +30,9 @@
 #include "streams/stream_io.h"
 #include "symbols/package.h"
 #include "symbols/symbol_table.h"
+#include "heap/memory_builtins.h"
+#include "streams/workspace.h"
+#include "symbols_test_support.h"
 #include "test_support.h"
 
 namespace korva {
@@ -479,6 +482,34 @@ TEST_F(ImageTest, ASaveThatCannotBeWrittenLeavesTheOldImage) {
     EXPECT_TRUE(save_image(target));
     EXPECT_EQ(get_u32le(reinterpret_cast<const uint8_t*>(file_text(target).data())), 3377u);
     std::filesystem::remove_all(dir);
+}
+
+TEST(ImageNames, WksIsAddedToANameWithoutAnExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"work", "work.wks"},   {"my.img", "my.img"},         {"a.b\\c", "a.b\\c.wks"},
+        {"a.b/c", "a.b/c.wks"}, {"a.", "a."},                 {"a.l-p", "a.l-p.wks"},
+        {"x.WKS", "x.WKS"},     {"/tmp/dir.d/f", "/tmp/dir.d/f.wks"},
+    };
+    for (auto [name, file] : cases) EXPECT_EQ(image_file_name(name), file) << name;
+}
+
+// Names as long as the host allows are taken; with ".wks" added a name may
+// pass the limit, which is the error too.
+TEST_F(ImageTest, NamesBeyondTheHostsLimitAreTooLong) {
+    using testing::Call;
+    using testing::error_message_of;
+    for (auto builtin : {lisp_save, lisp_restore}) {
+        for (size_t length : {size_t{4093}, size_t{4096}}) {
+            std::string message = error_message_of([&] {
+                Protected name(make_string_from_text(std::string(length, 'a')));
+                Call(builtin).arg(name).run();
+            });
+            EXPECT_EQ(message.substr(0, 30), "error: file name too long - \"a") << length;
+        }
+        // Within the limit: no such file can be made or found, and no error.
+        Protected name(make_string_from_text(std::string(4091, 'a')));
+        EXPECT_EQ(Call(builtin).arg(name).run(), NIL);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 // and the payload as it lies in memory.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -28,6 +29,10 @@
 #include "heap/memory.h"
 
 namespace korva {
+
+// Records copy payloads as they lie in memory, where cells keep their
+// numbers in the byte order of the format.
+static_assert(std::endian::native == std::endian::little, "image records copy little-endian payloads");
 
 constexpr uint32_t ImageCheckValue = PrimitiveTableTag;
 constexpr size_t ImageHeaderBytes = 4 * 7;

@@ -55,7 +55,7 @@ public:
     size_t expected_size() const { return fd_ < 0 ? size_ : expected_size_; }
 
 private:
-    // Room for the largest item, a string or slot vector of a full segment.
+    // Room for the largest item a record can announce: 65535 slots of 4 bytes.
     static constexpr size_t BufferBytes = size_t{1} << 18;
 
     bool refill(size_t n) {

@@ -35,6 +35,7 @@
 #include "streams/image_reader.h"
 #include "streams/image_writer.h"
 #include "streams/stream_io.h"
+#include "support/heap_fingerprint.h"
 #include "support/reader_world_setup.h"
 #include "symbols/package.h"
 #include "symbols/symbol_table.h"
@@ -96,21 +97,6 @@ void build_world() {
     Protected queue(stream_of("queued"));
     set_slot(intern_symbol("Q", UserPackage), 0, queue);
     collect_garbage();
-}
-
-// The running heap, cell by cell, with its vectors.
-std::string fingerprint() {
-    std::string all;
-    CellRef end = FirstHeapCell + static_cast<CellRef>(heap.total_cells);
-    for (CellRef c = 0; c < end; c = c == 0 ? FirstHeapCell : c + 1) {
-        uint8_t type = type_byte(c);
-        all += static_cast<char>(type);
-        all.append(reinterpret_cast<const char*>(payload_of(c)), 8);
-        if (type == String) all.append(string_text(c), static_cast<size_t>(string_length(c)));
-        if (is_vector_like_type(type))
-            all.append(reinterpret_cast<const char*>(slots_of(c)), 4 * static_cast<size_t>(slot_count(c)));
-    }
-    return all;
 }
 
 // The restored system stands a collection, printing every symbol of every
@@ -178,10 +164,10 @@ std::vector<uint8_t> image_of_input(const uint8_t* data, size_t size) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string before = fingerprint();
+    std::string before = support::heap_fingerprint();
     ImageRead image = read_image(image_of_input(data, size));
     if (image.status != ImageRead::Ready) {
-        if (fingerprint() != before) std::abort();
+        if (support::heap_fingerprint() != before) std::abort();
         ++refused;
         return 0;
     }

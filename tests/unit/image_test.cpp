@@ -33,6 +33,7 @@
 #include "heap/memory_builtins.h"
 #include "streams/workspace.h"
 #include "symbols_test_support.h"
+#include "support/heap_fingerprint.h"
 #include "test_support.h"
 
 namespace korva {
@@ -201,21 +202,6 @@ TEST_F(ImageTest, EveryKindOfValueSurvivesTheRoundTrip) {
     EXPECT_EQ(print_to_string(global("ITEMS"), true), printed);
 }
 
-// The running heap, cell by cell, with its vectors: what a failed restore
-// must leave as it was.
-std::string fingerprint() {
-    std::string all;
-    CellRef end = FirstHeapCell + static_cast<CellRef>(heap.total_cells);
-    for (CellRef c = 0; c < end; c = c == 0 ? FirstHeapCell : c + 1) {
-        uint8_t type = type_byte(c);
-        all += static_cast<char>(type);
-        all.append(reinterpret_cast<const char*>(payload_of(c)), 8);
-        if (type == String) all.append(string_text(c), string_length(c));
-        if (is_vector_like_type(type)) all.append(reinterpret_cast<const char*>(slots_of(c)), 4 * slot_count(c));
-    }
-    return all + std::to_string(heap.free_cells) + "/" + std::to_string(vector_totals().used_words);
-}
-
 struct Damage {
     const char* what;
     std::function<void(std::vector<uint8_t>&, const ImageMap&)> change;
@@ -347,7 +333,7 @@ TEST_F(ImageTest, DamagedImagesAreRefusedAndTheHeapStaysAsItWas) {
     };
     std::vector<uint8_t> good = saved();
     ImageMap map(good);
-    std::string before = fingerprint();
+    std::string before = support::heap_fingerprint();
     for (const Damage& d : damages) {
         std::vector<uint8_t> bad = good;
         d.change(bad, map);
@@ -359,7 +345,7 @@ TEST_F(ImageTest, DamagedImagesAreRefusedAndTheHeapStaysAsItWas) {
             EXPECT_EQ(result.status, ImageRead::WrongFormat) << d.what;
         }
         EXPECT_FALSE(result.image) << d.what;
-        EXPECT_EQ(fingerprint(), before) << d.what;
+        EXPECT_EQ(support::heap_fingerprint(), before) << d.what;
     }
     EXPECT_EQ(read(good).status, ImageRead::Ready);
 }

@@ -136,7 +136,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     record_stack_reference(size_t{8} << 20);
     // A small store keeps the memory of images that number far-off cells low.
     set_cell_store_capacity(1u << 22);
+    // Built collecting at every allocation, the world's heap holds few free
+    // cells, and its images number few: each input is read in little time.
+    reserve_memory();
+    gc_stress = true;
     build_world();
+    gc_stress = false;
     baseline = image_of_heap();
     if (const char* seeds = std::getenv("KORVA_IMAGE_SEEDS")) {
         write_seed(std::string(seeds) + "/world.wks", baseline);
@@ -164,7 +169,7 @@ std::vector<uint8_t> image_of_input(const uint8_t* data, size_t size) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string before = support::heap_fingerprint();
+    uint64_t before = support::heap_fingerprint();
     ImageRead image = read_image(image_of_input(data, size));
     if (image.status != ImageRead::Ready) {
         if (support::heap_fingerprint() != before) std::abort();

@@ -333,7 +333,7 @@ TEST_F(ImageTest, DamagedImagesAreRefusedAndTheHeapStaysAsItWas) {
     };
     std::vector<uint8_t> good = saved();
     ImageMap map(good);
-    std::string before = support::heap_fingerprint();
+    uint64_t before = support::heap_fingerprint();
     for (const Damage& d : damages) {
         std::vector<uint8_t> bad = good;
         d.change(bad, map);

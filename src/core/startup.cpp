@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/arg_fetch.h"
 #include "core/arg_stack.h"
 #include "core/context.h"
 #include "core/counted_walk.h"
@@ -20,6 +21,7 @@
 #include "host/console.h"
 #include "host/keyboard.h"
 #include "host/load.h"
+#include "host/screen_refresh.h"
 #include "host/transcript.h"
 #include "heap/constructors.h"
 #include "heap/memory.h"
@@ -43,6 +45,12 @@ namespace {
 void write_stderr(const std::string& text) {
     ssize_t ignored = write(STDERR_FILENO, text.data(), text.size());
     (void)ignored;
+}
+
+// Every 1000 evaluations: a picture that is due, and the break keys.
+void periodic_poll() {
+    screen_refresh_if_due();
+    check_break();
 }
 
 struct InterpreterRun {
@@ -93,7 +101,7 @@ bool build_system(const StartupOptions& options) {
     break_countdown = 0;
     install_collection_report();
     break_loop_function = break_loop;
-    poll_break_keys = check_break;
+    poll_break_keys = periodic_poll;
     if (!options.workspace.empty()) {
         WorkspaceFile file = read_workspace(image_file_name(options.workspace));
         if (file.found && file.read.status == ImageRead::Damaged) fatal_error(file.read.message);
@@ -122,11 +130,7 @@ void set_command_line(const StartupOptions& options) {
 void run_startup_functions() {
     Protected functions(slot(sym::startup_functions, 0));
     counted_length(functions);
-    for (; consp(functions); functions = cdr(functions)) {
-        CellRef* base = open_frame(car(functions));
-        close_frame(base, 0);
-        apply_frame(0);
-    }
+    for (; consp(functions); functions = cdr(functions)) call_with_no_args(car(functions));
 }
 
 void load_command_line_files(const StartupOptions& options) {

@@ -58,6 +58,8 @@ const char* const WorldForms[] = {
     "(setq i (send k :new))",
     "(defstruct pt x (y 0))",
     "(setq s (make-pt :x 1))",
+    "(setq h (make-hash-table :test 'equal))",
+    "(setf (gethash \"k\" h) 1 (gethash '(a) h) 2)",
 };
 
 std::vector<uint8_t> baseline;  // the system every input starts from

@@ -3,14 +3,18 @@
 // Lisp error; it must never crash, hang, trip a sanitizer or leave the heap
 // inconsistent (the heap is verified after every collection and at the end).
 //
-// Safety: file operations are confined to a scratch directory, EXIT, SYSTEM
-// and DRIBBLE signal errors, and a budget of evaluations and break checks
-// (console characters among them) ends an input that runs too long.
+// Safety: file operations are confined to a scratch directory, EXIT, SYSTEM,
+// DRIBBLE and RESTORE signal errors, and a budget of evaluations and break
+// checks (console characters among them) ends an input that runs too long.
+// A loop that checks the break key is one a user can interrupt, so it is no
+// hang: past a few seconds the next check ends the input. A hang is a loop
+// that never checks, which libFuzzer's own timeout reports.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -43,21 +47,28 @@ constexpr long EvaluationPolls = 500;       // each poll stands for 1000 evaluat
 constexpr long BreakChecks = 500000;        // console characters, FORMAT and line loop turns
 constexpr int FormsPerInput = 64;
 constexpr uint32_t FuzzCellCapacity = 1u << 23;  // 8M cells: "insufficient node space" is reachable
+// Far below libFuzzer's timeout: FORMAT's "~@{~}" with a body that takes no
+// argument loops a million times between two break checks.
+constexpr auto InterruptibleTime = std::chrono::seconds(4);
 
 struct BudgetSpent {};
 
 long evaluation_polls = 0;
 long break_checks = 0;
+std::chrono::steady_clock::time_point input_started;
 std::filesystem::path scratch;
 
+void end_when_spent(long& counter, long budget) {
+    if (++counter > budget || std::chrono::steady_clock::now() - input_started > InterruptibleTime)
+        throw BudgetSpent{};
+}
+
 void count_evaluations() {
-    if (++evaluation_polls > EvaluationPolls) throw BudgetSpent{};
+    end_when_spent(evaluation_polls, EvaluationPolls);
     check_break();
 }
 
-void count_break_check() {
-    if (++break_checks > BreakChecks) throw BudgetSpent{};
-}
+void count_break_check() { end_when_spent(break_checks, BreakChecks); }
 
 void redirect_to_null(int fd) {
     int null = open("/dev/null", O_RDWR);
@@ -93,6 +104,7 @@ void fresh_world() {
     build_initial_system();
     for (const auto& entry : std::filesystem::directory_iterator(scratch)) std::filesystem::remove_all(entry);
     evaluation_polls = break_checks = 0;
+    input_started = std::chrono::steady_clock::now();
 }
 
 CellRef stream_of(const uint8_t* data, size_t size) {

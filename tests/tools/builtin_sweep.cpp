@@ -266,14 +266,12 @@ void verify_or_report(const char* when) {
     dup2(log, STDERR_FILENO);
     try {
         Protected function(slot(intern_system_symbol(name), 1));
-        // The values are made without the stress mode's collections, which
-        // would make a deep list take minutes; the calls run in the mode chosen.
-        bool stress = gc_stress;
-        gc_stress = false;
         Protected values(make_all_hostile(settings));
-        gc_stress = stress;
-        // Filling the heap must end soon, also when every allocation collects.
-        set_cell_store_capacity(cell_store_end() + (gc_stress ? 60000 : 4000000));
+        // Filling the heap must end soon, also when every allocation collects:
+        // a call that builds a long list before its error (REMOVE or PRINT on
+        // the circular list build 65519 conses) then meets "insufficient node
+        // space" after a few thousand collections instead of sixty thousand.
+        set_cell_store_capacity(cell_store_end() + (gc_stress ? 12000 : 4000000));
         std::vector<Call> calls = calls_for(row, settings);
         for (size_t i = 0; i < calls.size(); ++i) {
             report("call " + std::to_string(i));

@@ -10,6 +10,7 @@
 #include "core/eval.h"
 #include "core/initial_system.h"
 #include "core/protect_stack.h"
+#include "core/system_symbols.h"
 #include "heap/constructors.h"
 #include "host/confinement.h"
 #include "host/file_names.h"
@@ -96,9 +97,23 @@ TEST_F(ConfinementTest, LispCodeCannotReachOutsideOrLeave) {
     EXPECT_EQ(error_message_of([] { eval_text("(delete-file \"../outside.txt\")"); }),
               "error: cannot delete file - \"../outside.txt\"");
     EXPECT_TRUE(std::filesystem::exists(base / "outside.txt"));
-    for (const char* form : {"(exit)", "(system \"touch ../ran\")", "(dribble \"log.txt\")", "(dribble)"})
+    for (const char* form : {"(exit)", "(system \"touch ../ran\")", "(dribble \"log.txt\")", "(dribble)",
+                             "(restore \"image\")"})
         EXPECT_EQ(error_message_of([&] { eval_text(form); }), "error: refused while confined") << form;
     EXPECT_FALSE(std::filesystem::exists(base / "ran"));
+}
+
+TEST_F(ConfinementTest, WorkspaceImagesAreSavedOnlyInside) {
+    EXPECT_EQ(eval_text("(save \"../escaped\")"), NIL);
+    EXPECT_EQ(eval_text("(save \"sub/../../escaped.wks\")"), NIL);
+    EXPECT_FALSE(std::filesystem::exists(base / "escaped.wks"));
+    std::filesystem::create_symlink(base / "outside.txt", inside / "link.wks");
+    EXPECT_EQ(eval_text("(save \"link\")"), NIL);
+    EXPECT_EQ(std::filesystem::file_size(base / "outside.txt"), 4u);
+    EXPECT_EQ(eval_text("(save \"kept\")"), sym::t);
+    EXPECT_TRUE(std::filesystem::exists(inside / "kept.wks"));
+    for (const auto& entry : std::filesystem::directory_iterator(base))
+        EXPECT_TRUE(entry.path().filename() == "jail" || entry.path().filename() == "outside.txt") << entry.path();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ constexpr int FormsPerInput = 64;
 constexpr uint32_t FuzzCellCapacity = 1u << 23;  // 8M cells: "insufficient node space" is reachable
 // Far below libFuzzer's timeout: FORMAT's "~@{~}" with a body that takes no
 // argument loops a million times between two break checks.
-constexpr auto InterruptibleTime = std::chrono::seconds(4);
+constexpr auto InterruptibleTime = std::chrono::seconds(2);
 
 struct BudgetSpent {};
 

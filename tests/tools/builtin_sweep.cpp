@@ -266,6 +266,8 @@ void verify_or_report(const char* when) {
     dup2(log, STDERR_FILENO);
     try {
         Protected function(slot(intern_system_symbol(name), 1));
+        // Made in the mode chosen: made without the stress collections they
+        // would grow the heap, and every collection under stress sweeps it all.
         Protected values(make_all_hostile(settings));
         // Filling the heap must end soon, also when every allocation collects:
         // a call that builds a long list before its error (REMOVE or PRINT on

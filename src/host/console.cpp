@@ -1,8 +1,12 @@
 #include "host/console.h"
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
+#include "host/code_page.h"
 #include "host/keyboard.h"
 #include "streams/open_files.h"
 
@@ -28,6 +32,8 @@ void detect_redirection() {
     console.stdin_redirected = !same_file(STDIN_FILENO, STDERR_FILENO);
     console.stdout_redirected = !same_file(STDOUT_FILENO, STDERR_FILENO);
     console.is_terminal = isatty(STDERR_FILENO) != 0;
+    console.utf8 =
+        console.is_terminal && locale_uses_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
 
 void flush_console_buffer() {
@@ -44,6 +50,24 @@ void raw_console_put(int code) {
     if (buffered == ConsoleBufferSize) flush_console_buffer();
     output_buffer[buffered++] = static_cast<char>(code);
     if (code == '\n') flush_console_buffer();
+}
+
+void console_put_glyph(int code) {
+    code &= 255;
+    if (code < 128 || !console.utf8) {
+        raw_console_put(code);
+        return;
+    }
+    for (char byte : utf8_of(glyph_of_code(code))) raw_console_put(static_cast<unsigned char>(byte));
+}
+
+void console_beep() { raw_console_put(7); }
+
+int console_width() {
+    if (!console.is_terminal) return 0;
+    struct winsize size {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
+    return size.ws_col;
 }
 
 void raw_console_newline() {
@@ -63,7 +87,7 @@ void console_write(int code) {
             ++console.column;
         } while (console.column % 8 != 0);
     } else {
-        raw_console_put(code);
+        console_put_glyph(code);
         ++console.column;
     }
     transcript_put(code);

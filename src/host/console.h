@@ -11,7 +11,8 @@ struct ConsoleState {
     bool stdin_redirected = false;
     bool stdout_redirected = false;
     bool is_terminal = false;  // standard error is a terminal: raw mode and CR LF
-    int column = 0;
+    bool utf8 = false;         // that terminal speaks UTF-8: codes 128-255 travel as their glyphs
+    int column = 0;            // characters, not bytes
 };
 extern ConsoleState console;
 
@@ -22,7 +23,8 @@ void console_init();
 void console_restore();
 // Raw mode again after console_restore (after a child program).
 void console_resume();
-// Fills the redirection flags from the handles; console_init calls it too.
+// Fills the redirection flags from the handles, and tells whether the
+// console is a terminal and speaks UTF-8; console_init calls it too.
 void detect_redirection();
 
 void console_write(int code);
@@ -30,6 +32,13 @@ int console_read();
 void console_reset_line();
 // One byte to standard error through the 256-byte buffer; a newline flushes.
 void raw_console_put(int code);
+// A character as the terminal shows it: its UTF-8 glyph on a UTF-8 terminal,
+// else the byte. No column bookkeeping, no break check.
+void console_put_glyph(int code);
+void console_beep();
+// Columns of the console terminal; 0 when the console is not a terminal (no
+// wrapping to follow).
+int console_width();
 void flush_console_buffer();
 // A newline as the terminal wants it (CR LF on a terminal), column 0,
 // without the break check.

@@ -1,29 +1,48 @@
 #include "host/keyboard.h"
 
 #include <poll.h>
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
+#include <deque>
 
 #include "core/arg_fetch.h"
 #include "core/context.h"
 #include "core/errors.h"
 #include "core/registers.h"
+#include "heap/constructors.h"
+#include "host/code_page.h"
 #include "host/console.h"
 #include "host/status.h"
-#include "heap/constructors.h"
 
 namespace korva {
 
 namespace {
 
-// How long a lone Escape waits for the rest of a sequence.
-constexpr int EscapeWaitMs = 50;
+// How long the rest of an escape sequence or of a UTF-8 character may lag
+// behind its first byte.
+constexpr int SequenceWaitMs = 50;
+// Like the PC's type-ahead buffer, a full queue beeps and drops the key.
+constexpr size_t MaxQueuedKeys = size_t{1} << 20;
+
+// What reading the terminal gives besides key codes.
+constexpr int SourceEnded = -1;
+constexpr int DroppedKey = -2;  // a character the code page cannot hold
+
+std::deque<int> typed_ahead;
+// A byte read past the end of a broken UTF-8 character: the next key's.
+int held_byte = -1;
 
 // With standard input redirected the keys come from the console's own handle.
 int key_source() { return console.stdin_redirected ? STDERR_FILENO : STDIN_FILENO; }
 
 // -1 at the end of the source or on a failure.
 int read_byte() {
+    if (held_byte >= 0) {
+        int byte = held_byte;
+        held_byte = -1;
+        return byte;
+    }
     unsigned char byte;
     for (;;) {
         ssize_t n = read(key_source(), &byte, 1);
@@ -34,8 +53,9 @@ int read_byte() {
 }
 
 bool byte_waiting(int timeout_ms) {
+    if (held_byte >= 0) return true;
     struct pollfd p {key_source(), POLLIN, 0};
-    return poll(&p, 1, timeout_ms) > 0 && (p.revents & (POLLIN | POLLHUP));
+    return poll(&p, 1, timeout_ms) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
 }
 
 int tilde_key(int number) {
@@ -78,7 +98,7 @@ int decode_csi() {
 }
 
 int decode_escape() {
-    if (!byte_waiting(EscapeWaitMs)) return key::Escape;
+    if (!byte_waiting(SequenceWaitMs)) return key::Escape;
     int c = read_byte();
     if (c == '[') return decode_csi();
     if (c == 'O') {
@@ -88,44 +108,111 @@ int decode_escape() {
     return key::Extended;
 }
 
+// The code of a UTF-8 character whose first byte was read; anything the code
+// page cannot hold (or broken UTF-8) beeps and is dropped.
+int decode_glyph(int lead) {
+    unsigned char bytes[4] = {static_cast<unsigned char>(lead)};
+    int length = utf8_sequence_length(bytes[0]);
+    int have = 1;
+    while (have < length && byte_waiting(SequenceWaitMs)) {
+        int c = read_byte();
+        if (c < 0) break;
+        if ((c & 0xC0) != 0x80) {
+            held_byte = c;
+            break;
+        }
+        bytes[have++] = static_cast<unsigned char>(c);
+    }
+    long glyph = have == length ? decode_utf8(bytes, length) : -1;
+    int code = glyph < 0 ? -1 : code_of_glyph(static_cast<char32_t>(glyph));
+    if (code >= 0) return code;
+    console_beep();
+    return DroppedKey;
+}
+
+// One key from the terminal, or SourceEnded, or DroppedKey.
+int read_terminal_key() {
+    int c = read_byte();
+    if (c < 0) return SourceEnded;
+    if (c == key::Escape) return decode_escape();
+    if (c == key::Delete127) return key::Backspace;
+    if (c >= 128 && console.utf8) return decode_glyph(c);
+    return c;
+}
+
+// Waits for the next key typed at the terminal, past the queue.
+int wait_for_typed_key() {
+    flush_console_buffer();
+    long started = waiting_clock_now();
+    int code;
+    do {
+        code = read_terminal_key();
+    } while (code == DroppedKey);
+    add_waiting_time(waiting_clock_now() - started);
+    return code == SourceEnded ? key::CtrlZ : code;
+}
+
+void queue_key(int code) {
+    if (typed_ahead.size() < MaxQueuedKeys) {
+        typed_ahead.push_back(code);
+    } else {
+        console_beep();
+    }
+}
+
+void forget_typed_ahead() {
+    typed_ahead.clear();
+    console_reset_line();
+}
+
+// A job in the background leaves the keys to the shell. (A terminal that is
+// nobody's controlling terminal has no foreground to ask about.)
+bool console_in_foreground() {
+    pid_t group = tcgetpgrp(key_source());
+    return group < 0 || group == getpgrp();
+}
+
 }  // namespace
 
 int read_key() {
     flush_console_buffer();
-    long started = waiting_clock_now();
-    int c = read_byte();
-    int code;
-    if (c < 0) {
-        code = key::CtrlZ;
-    } else if (c == key::Escape) {
-        code = decode_escape();
-    } else if (c == key::Delete127) {
-        code = key::Backspace;
-    } else {
-        code = c;
-    }
-    add_waiting_time(waiting_clock_now() - started);
+    int queued = take_queued_key();
+    return queued >= 0 ? queued : wait_for_typed_key();
+}
+
+int take_queued_key() {
+    if (typed_ahead.empty()) return -1;
+    int code = typed_ahead.front();
+    typed_ahead.pop_front();
     return code;
 }
 
+void interrupt_to_top_level() {
+    forget_typed_ahead();
+    raw_console_newline();
+    // Nobody is there to go on at a top level: a batch run ends as failed.
+    if (batch_mode) fatal_error("interrupted");
+    back_to_top_level();
+}
+
 void check_break() {
-    // A redirected standard input is data, not keys; without a terminal
-    // there is no keyboard to poll.
-    if (!console.initialised || console.stdin_redirected || !console.is_terminal) return;
-    if (!byte_waiting(0)) return;
-    switch (read_key()) {
-        case key::CtrlB:
-            console_reset_line();
-            raw_console_newline();
-            break_with("**BREAK**", UnboundMarker);
-            break;
-        case key::CtrlC:
-            console_reset_line();
-            raw_console_newline();
-            back_to_top_level();
-        case key::CtrlS: read_key(); break;
-        case key::CtrlT: print_status(); break;
-        default: break;
+    if (!console.initialised || !console.is_terminal) return;
+    // Everything waiting is read, so that a break key behind typed-ahead
+    // keys still acts now.
+    while (byte_waiting(0) && console_in_foreground()) {
+        switch (int code = read_terminal_key()) {
+            case SourceEnded: return;
+            case DroppedKey: break;
+            case key::CtrlB:
+                forget_typed_ahead();
+                raw_console_newline();
+                break_with("**BREAK**", UnboundMarker);
+                return;
+            case key::CtrlC: interrupt_to_top_level();
+            case key::CtrlS: wait_for_typed_key(); break;
+            case key::CtrlT: print_status(); break;
+            default: queue_key(code); break;
+        }
     }
 }
 

@@ -85,7 +85,7 @@ void console_direct_text(const std::string& text) {
         if (c == '\n') {
             raw_console_newline();
         } else {
-            raw_console_put(static_cast<unsigned char>(c));
+            console_put_glyph(static_cast<unsigned char>(c));
             ++console.column;
         }
     }

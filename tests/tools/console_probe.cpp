@@ -2,17 +2,19 @@
 //
 //   console_probe lines       echo console lines as "got: [line]" until end of input
 //   console_probe tab         write "abc\t|" and a newline, then end
-//   console_probe poll        poll the break keys for a while, then end
+//   console_probe poll        poll the break keys until SIGUSR1, then end
+//   console_probe poll-MODE   poll the break keys until SIGUSR1, then run MODE
 //   console_probe keys        print the code of every key (GET-KEY) until "q"
 //   console_probe dos-input   as lines, with *DOS-INPUT* true
-//   console_probe redirected  poll the break keys, then read one console line
-//                             and one line of standard input
+//   console_probe redirected  poll the break keys until SIGUSR1, then read one
+//                             console line and one line of standard input
 //
 // Every mode first writes "ready" on the console.
 //
 // A few packages give Tab completion something to find: KORVA exports CAR,
 // CARDINAL and CAR-SEAT (and CDR), USER uses KORVA and has CARROT internal,
 // LONG exports three 30-character names starting with WRAP.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -122,10 +124,14 @@ void echo_lines() {
     }
 }
 
+volatile sig_atomic_t stop_polling = 0;
+
+// Polls until SIGUSR1 (or ten minutes), so that a test decides when the
+// keys it typed have been taken.
 void poll_for_a_while() {
     ContextFrame top(TopKinds, NIL);
     try {
-        for (int i = 0; i < 150; ++i) {
+        for (int i = 0; !stop_polling && i < 60000; ++i) {
             check_break();
             usleep(10000);
         }
@@ -165,17 +171,23 @@ void use_host_line_input() {
 }
 
 void run(const std::string& mode) {
+    signal(SIGUSR1, [](int) { stop_polling = 1; });
     initialise_memory();
     console_init();
     build_packages();
     make_stream_symbols();
     debug_io_text("ready\n");
-    if (mode == "dos-input") use_host_line_input();
-    if (mode == "lines" || mode == "dos-input") echo_lines();
-    if (mode == "keys") print_key_codes();
-    if (mode == "tab") write_text(slot(sym::terminal_io, 0), "abc\t|\n");
-    if (mode == "poll") poll_for_a_while();
-    if (mode == "redirected") redirected_input();
+    std::string rest = mode;
+    if (rest.rfind("poll-", 0) == 0) {
+        poll_for_a_while();
+        rest = rest.substr(5);
+    }
+    if (rest == "dos-input") use_host_line_input();
+    if (rest == "lines" || rest == "dos-input") echo_lines();
+    if (rest == "keys") print_key_codes();
+    if (rest == "tab") write_text(slot(sym::terminal_io, 0), "abc\t|\n");
+    if (rest == "poll") poll_for_a_while();
+    if (rest == "redirected") redirected_input();
     exit_program();
 }
 

@@ -33,6 +33,7 @@ protected:
         StreamTest::SetUp();
         saved_ = console;
         console.is_terminal = false;
+        console.utf8 = false;
         console.column = 0;
     }
     void TearDown() override {
@@ -53,6 +54,22 @@ TEST_F(ConsoleOutputTest, WriterExpandsTabsAndCopiesToTheTranscript) {
     close_slot(transcript_slot);
     EXPECT_EQ(transcript_slot, -1);
     EXPECT_EQ(read_file("dribble.txt"), "abc\tx\t\ty\n\tz\n");
+}
+
+// On a UTF-8 terminal the screen gets the glyph, one column each; the
+// transcript keeps the byte.
+TEST_F(ConsoleOutputTest, AUtf8ConsoleShowsTheCodePagesGlyphs) {
+    for (bool utf8 : {true, false}) {
+        console.utf8 = utf8;
+        console.column = 0;
+        transcript_slot = open_in_slot("dribble.txt", "w");
+        ::testing::internal::CaptureStderr();
+        for (int code : {201, 205, 187, int{'x'}, 130, int{'\t'}, int{'|'}, int{'\n'}}) console_write(code);
+        std::string shown = ::testing::internal::GetCapturedStderr();
+        close_slot(transcript_slot);
+        EXPECT_EQ(shown, utf8 ? "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97x\xc3\xa9   |\n" : "\xc9\xcd\xbbx\x82   |\n");
+        EXPECT_EQ(read_file("dribble.txt"), "\xc9\xcd\xbbx\x82\t|\n");
+    }
 }
 
 TEST_F(ConsoleOutputTest, OutputWaitsInTheBufferUntilANewline) {

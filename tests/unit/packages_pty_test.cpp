@@ -10,8 +10,8 @@ namespace {
 using testing::PtySession;
 using testing::visible;
 
-// Keys typed while the interpreter is busy are discarded by the break-key
-// poll, so each line is sent only once the answer before it is seen.
+// Each line is sent once the answer before it is seen, so that every answer
+// can be checked on its own.
 class PackagesPty : public ::testing::Test {
 protected:
     PtySession k{KORVA_BINARY, {}, "", "KORVA version 2.1g\r\n> "};

@@ -22,7 +22,6 @@ using testing::ManualSession;
 using testing::PtySession;
 
 const std::string ManualDirectory = "/home/ann";
-constexpr int PromptTimeoutMs = 30000;
 
 bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -41,7 +40,7 @@ std::string without_addresses(const std::string& text) {
 // Reads the terminal until its output satisfies `done`.
 template <typename Done>
 bool wait_until(PtySession& k, Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PromptTimeoutMs);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(testing::PtyTimeoutMs);
     while (!done(k.since_mark())) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         k.wait_for("\x01", 20);  // reads what arrives for a moment
@@ -76,11 +75,8 @@ private:
 // showed after the banner, up to the prompt after the last input.
 std::string run_session(const ManualSession& session, std::string& failure) {
     Directory directory(session);
-    const char* korvapath = std::getenv("KORVAPATH");
-    std::string saved_path = korvapath ? korvapath : "";
-    unsetenv("KORVAPATH");
-    PtySession k(KORVA_BINARY, {"-w"}, "", "KORVA version 2.1g\r\n");
-    if (korvapath) setenv("KORVAPATH", saved_path.c_str(), 1);
+    // No search path: files are looked for in the session's directory.
+    PtySession k(KORVA_BINARY, {"-w"}, testing::Launch{"", "", {"KORVAPATH="}}, "KORVA version 2.1g\r\n");
     if (!k.started()) {
         failure = "korva did not start";
         return "";

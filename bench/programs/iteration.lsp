@@ -1,3 +1,4 @@
+; target: 0.5
 ; DOTIMES, DOLIST, DO, LOOP and PROG with SETQ and PSETQ: the iteration forms
 ; themselves, with little else.
 (setq x nil)

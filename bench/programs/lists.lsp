@@ -1,3 +1,4 @@
+; target: 0.5
 ; Building, reversing and measuring lists.
 (defun build (n)
   (let ((l nil))

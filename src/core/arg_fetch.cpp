@@ -14,11 +14,7 @@ namespace korva {
 
 void bad_argument_type(CellRef argument) { error_with_arg("bad argument type", argument); }
 
-CellRef next_arg() {
-    if (args_remaining < 1) error_no_arg("too few arguments");
-    --args_remaining;
-    return *arg_cursor++;
-}
+void too_few_arguments() { error_no_arg("too few arguments"); }
 
 CellRef next_arg_of_type(CellType type) {
     if (args_remaining < 1) error_no_arg("too few arguments");

@@ -9,7 +9,12 @@ namespace korva {
 
 [[noreturn]] void bad_argument_type(CellRef argument);
 
-CellRef next_arg();
+[[noreturn]] void too_few_arguments();
+inline CellRef next_arg() {
+    if (args_remaining < 1) too_few_arguments();
+    --args_remaining;
+    return *arg_cursor++;
+}
 // The argument, when its type code is exactly `type` ("bad argument type"
 // with it otherwise, leaving it unread).
 CellRef next_arg_of_type(CellType type);

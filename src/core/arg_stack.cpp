@@ -39,27 +39,6 @@ void arg_stack_overflow() {
     abort_error("argument stack overflow");
 }
 
-CellRef* open_frame(CellRef function) {
-    if (arg_stack.limit - arg_stack.top < 3) arg_stack_overflow();
-    CellRef* base = arg_stack.top;
-    base[0] = NIL;
-    base[1] = function;  // a root from here on, while the distance is made
-    base[2] = NIL;
-    arg_stack.top = base + 3;
-    base[0] = make_integer(static_cast<int32_t>(base - arg_stack.frame));
-    return base;
-}
-
-void close_frame(CellRef* base, int count) {
-    base[2] = make_integer(count);
-    arg_stack.frame = base;
-}
-
-void pop_arg_frame() {
-    arg_stack.top = arg_stack.frame;
-    arg_stack.frame -= fixnum_value(arg_stack.frame[0]);
-}
-
 int frame_arg_count(const CellRef* base) { return fixnum_value(base[2]); }
 
 }  // namespace korva

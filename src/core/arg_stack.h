@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "heap/cell.h"
+#include "heap/constructors.h"
 
 namespace korva {
 
@@ -39,9 +40,24 @@ inline void push_arg(CellRef value) {
 
 // Pushes entries 0-2 and returns the new frame's base; the caller pushes the
 // arguments and then calls close_frame.
-CellRef* open_frame(CellRef function);
-void close_frame(CellRef* base, int count);
-void pop_arg_frame();
+inline CellRef* open_frame(CellRef function) {
+    if (arg_stack.limit - arg_stack.top < 3) arg_stack_overflow();
+    CellRef* base = arg_stack.top;
+    base[0] = NIL;
+    base[1] = function;  // a root from here on, while the distance is made
+    base[2] = NIL;
+    arg_stack.top = base + 3;
+    base[0] = make_integer(static_cast<int32_t>(base - arg_stack.frame));
+    return base;
+}
+inline void close_frame(CellRef* base, int count) {
+    base[2] = make_integer(count);
+    arg_stack.frame = base;
+}
+inline void pop_arg_frame() {
+    arg_stack.top = arg_stack.frame;
+    arg_stack.frame -= fixnum_value(arg_stack.frame[0]);
+}
 
 inline CellRef frame_function(const CellRef* base) { return base[1]; }
 int frame_arg_count(const CellRef* base);

@@ -3,11 +3,14 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/eval.h"
+#include "core/eval_inner.h"
 #include "core/list_builder.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
+#include "core/watched_values.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "symbols/package.h"
@@ -101,6 +104,7 @@ Section section_of(CellRef keyword) {
 
 CellRef make_closure(CellRef name, CellRef kind, CellRef lambda_list, CellRef body, CellRef lexical_env,
                      CellRef function_env) {
+    realize_deferred_markers();
     ProtectGuard guard(lambda_list, body);
     Protected closure(new_closure(name, kind, lexical_env, function_env));
     ListBuilder required, optional, keys, aux;
@@ -148,7 +152,7 @@ void bind_special(CellRef symbol, CellRef value) {
     ProtectGuard guard(symbol, value);
     CellRef saved = make_cons(symbol, slot(symbol, 0));
     DynamicBindings = make_cons(saved, DynamicBindings);
-    set_slot(symbol, 0, value);
+    set_global_value(symbol, value);
 }
 
 void bind_variable(CellRef symbol, CellRef value) {
@@ -168,7 +172,7 @@ void check_not_constant(CellRef symbol) {
     if (symbol != NIL && (symbol_flags(symbol) & ConstantFlag)) error_with_arg("can't assign/bind to constant", symbol);
 }
 
-CellRef init_value(CellRef init) { return init == NIL ? NIL : eval_form(init); }
+CellRef init_value(CellRef init) { return init == NIL ? NIL : eval_inner(init); }
 
 void bind_supplied(CellRef supplied_p, bool supplied) {
     if (supplied_p != NIL) bind_variable(supplied_p, supplied ? sym::t : NIL);
@@ -196,7 +200,9 @@ void bind_keywords(CellRef entries, int count, CellRef* arguments) {
             if (found < 0) found = i;
             --unmatched;
         }
-        bind_variable(symbol, found >= 0 ? arguments[found + 1] : init_value(car(cdr(cdr(entry)))));
+        CellRef value = found >= 0 ? arguments[found + 1] : init_value(car(cdr(cdr(entry))));
+        if (exit_pending()) return;
+        bind_variable(symbol, value);
         bind_supplied(supplied_p, found >= 0);
     }
     if (!check_unknown || unmatched == 0) return;
@@ -207,12 +213,16 @@ void bind_keywords(CellRef entries, int count, CellRef* arguments) {
 
 }  // namespace
 
-void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
+void bind_lambda_list_inner(CellRef closure, int n, CellRef* arguments) {
     ProtectGuard guard(closure);
     int next = 0;
     for (CellRef p = slot(closure, 2); consp(p); p = cdr(p)) {
         if (next >= n) error_no_arg("too few arguments");
         bind_variable(car(p), arguments[next++]);
+    }
+    if (slot(closure, 3) == NIL && slot(closure, 4) == NIL && slot(closure, 5) == NIL && slot(closure, 6) == NIL) {
+        if (next < n) error_no_arg("too many arguments");
+        return;
     }
     Protected entries(slot(closure, 3));
     for (; consp(entries); entries = cdr(entries)) {
@@ -221,7 +231,9 @@ void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
         check_not_constant(car(entry));
         check_not_constant(supplied_p);
         bool supplied = next < n;
-        bind_variable(car(entry), supplied ? arguments[next++] : init_value(car(cdr(entry))));
+        CellRef value = supplied ? arguments[next++] : init_value(car(cdr(entry)));
+        if (exit_pending()) return;
+        bind_variable(car(entry), value);
         bind_supplied(supplied_p, supplied);
     }
     int key_start = next, key_count = n - next;
@@ -234,36 +246,71 @@ void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
     }
     if (slot(closure, 5) != NIL) {
         bind_keywords(slot(closure, 5), key_count, arguments + key_start);
+        if (exit_pending()) return;
         next = n;
     }
     for (entries = slot(closure, 6); consp(entries); entries = cdr(entries)) {
         CellRef entry = car(entries);
-        bind_variable(car(entry), init_value(car(cdr(entry))));
+        CellRef value = init_value(car(cdr(entry)));
+        if (exit_pending()) return;
+        bind_variable(car(entry), value);
     }
     if (next < n) error_no_arg("too many arguments");
 }
 
-CellRef apply_closure(CellRef closure, int n, CellRef* arguments) {
-    return run_closure(closure, n, arguments, slot(closure, 8));
+namespace {
+
+// The commonest lambda list: required parameters only.
+void bind_required(CellRef parameters, int n, CellRef* arguments) {
+    int next = 0;
+    for (CellRef p = parameters; consp(p); p = cdr(p)) {
+        if (next >= n) error_no_arg("too few arguments");
+        CellRef symbol = car(p);
+        if (symbol_flags(symbol) != 0) {
+            bind_variable(symbol, arguments[next++]);
+            continue;
+        }
+        CellRef pair = make_cons(symbol, arguments[next++]);
+        set_car(LexicalEnvironment, make_cons(pair, car(LexicalEnvironment)));
+    }
+    if (next < n) error_no_arg("too many arguments");
 }
 
-CellRef run_closure(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
-    ProtectGuard guard(closure);
+}  // namespace
+
+CellRef apply_closure_inner(CellRef closure, int n, CellRef* arguments) {
+    return run_closure_inner(closure, n, arguments, slot(closure, 8));
+}
+
+CellRef run_closure_inner(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
+    ProtectGuard guard(closure, outer_environment);
     CellRef mark = DynamicBindings;  // stays reachable as the tail of the bindings
     Protected saved_lexical(LexicalEnvironment), saved_function(FunctionEnvironment);
+    // Slots are read before anything allocates: the block may move then.
+    const CellRef* slots = slots_of(closure);
+    CellRef name = slots[0], parameters = slots[2], body = slots[7];
+    bool required_only = (slots[3] | slots[4] | slots[5] | slots[6]) == NIL;
+    FunctionEnvironment = slots[9];
     LexicalEnvironment = make_cons(NIL, outer_environment);
-    FunctionEnvironment = slot(closure, 9);
-    bind_lambda_list(closure, n, arguments);
+    if (required_only) {
+        bind_required(parameters, n, arguments);
+    } else {
+        bind_lambda_list_inner(closure, n, arguments);
+        if (exit_pending()) return NIL;
+    }
     CellRef result;
-    CellRef name = slot(closure, 0);
     if (name == NIL) {
-        result = eval_body(slot(closure, 7));
+        result = eval_body_inner(body);
+        if (exit_pending()) return NIL;
     } else {
         ContextFrame block(ReturnTarget, name);
-        CellRef marker = make_cons(make_integer(block.id), name);
-        set_car(LexicalEnvironment, make_cons(marker, car(LexicalEnvironment)));
+        DeferredMarker marker(block, name);
         try {
-            result = eval_body(slot(closure, 7));
+            result = eval_body_inner(body);
+            if (exit_pending()) {
+                if (!block.takes_exit()) return NIL;
+                result = unwind_value;
+            }
         } catch (const Unwind& u) {
             if (!block.resumes(u)) throw;
             result = unwind_value;

@@ -4,44 +4,28 @@
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/watched_values.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"
 
 namespace korva {
 
 ContextFrame* innermost_context = nullptr;
-namespace {
 int32_t next_context_id = 1;
-}
 CellRef unwind_value = NIL;
 PendingExit pending_exit;
-
-ContextFrame::ContextFrame(uint16_t kinds_, CellRef tag_)
-    : kinds(kinds_),
-      tag(tag_),
-      link(innermost_context),
-      saved_cursor(arg_cursor),
-      saved_remaining(args_remaining),
-      saved_protect_top_(protect_stack.top),
-      saved_arg_frame_(arg_stack.frame),
-      saved_arg_top_(arg_stack.top),
-      saved_lexical_(LexicalEnvironment),
-      saved_function_(FunctionEnvironment),
-      saved_dynamic_(DynamicBindings),
-      linked_(true) {
-    id = next_context_id;
-    next_context_id = next_context_id == INT32_MAX ? 1 : next_context_id + 1;
-    protect(&tag);
-    innermost_context = this;
-}
-
-ContextFrame::~ContextFrame() {
-    if (linked_) innermost_context = link;
-    protect_stack.top = saved_protect_top_;
-}
+ExitInFlight exit_in_flight;
 
 bool ContextFrame::resumes(const Unwind& u) {
     if (u.frame != this) return false;
+    restore_state();
+    return true;
+}
+
+bool ContextFrame::takes_exit(int* code) {
+    if (exit_in_flight.target != this) return false;
+    if (code) *code = exit_in_flight.code;
+    exit_in_flight.target = nullptr;
     restore_state();
     return true;
 }
@@ -68,7 +52,7 @@ void ContextFrame::restore_state() {
 void undo_dynamic_bindings(CellRef until) {
     while (DynamicBindings != until && DynamicBindings != NIL) {
         CellRef binding = car(DynamicBindings);
-        set_slot(car(binding), 0, cdr(binding));
+        set_global_value(car(binding), cdr(binding));
         DynamicBindings = cdr(DynamicBindings);
     }
 }
@@ -86,6 +70,22 @@ void unwind_to(ContextFrame* target, int code, CellRef value) {
     }
     unwind_value = value;
     throw Unwind{resumed, code, intercepted};
+}
+
+void start_exit(ContextFrame* target, int code, CellRef value) {
+    unwind_value = value;
+    exit_in_flight = ExitInFlight{target, code};
+}
+
+void raise_pending_exit() {
+    ExitInFlight exit = suspend_exit();
+    unwind_to(exit.target, exit.code, unwind_value);
+}
+
+ExitInFlight suspend_exit() {
+    ExitInFlight exit = exit_in_flight;
+    exit_in_flight.target = nullptr;
+    return exit;
 }
 
 void unwind_to_kind(uint16_t kinds, const char* message) {

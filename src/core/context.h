@@ -1,14 +1,23 @@
 // Context frames and non-local exits.
 //
 // A ContextFrame lives in the native frame of its owner and links itself into
-// the chain on construction. unwind_to throws an Unwind naming the frame to
-// resume; the owner catches it, checks that it is the target (resumes(...)),
-// and the frame restores the interpreter's state. Destructors unlink frames,
-// so frames passed by the exception simply disappear.
+// the chain on construction. An exit reaches its owner in one of two ways:
+//  - inside the evaluator, as a returned value: start_exit records the exit in
+//    flight and every exit-aware caller returns at once until the target's
+//    owner takes it (takes_exit), which is about as cheap as a function call;
+//  - from anywhere else, as an exception: unwind_to throws an Unwind naming
+//    the frame to resume, the owner catches it and checks that it is the
+//    target (resumes). The public entry points of the evaluator turn an exit
+//    still in flight into this exception, so code outside it sees only that.
+// Either way the target frame restores the interpreter's state. Destructors
+// unlink frames, so frames passed on the way simply disappear.
 #pragma once
 
 #include <cstdint>
 
+#include "core/arg_stack.h"
+#include "core/protect_stack.h"
+#include "core/registers.h"
 #include "heap/cell.h"
 
 namespace korva {
@@ -26,6 +35,9 @@ enum ContextKind : uint16_t {
 };
 
 class ContextFrame;
+extern ContextFrame* innermost_context;
+// Frame identities are serial numbers, never reused while a marker can hold one.
+extern int32_t next_context_id;
 
 // The exception of every non-local exit. The value travels in unwind_value.
 struct Unwind {
@@ -41,13 +53,37 @@ struct ProgramExit {
 
 class ContextFrame {
 public:
-    ContextFrame(uint16_t kinds, CellRef tag);
-    ~ContextFrame();
+    // Inline: every named closure call makes one.
+    ContextFrame(uint16_t kinds_, CellRef tag_)
+        : kinds(kinds_),
+          tag(tag_),
+          link(innermost_context),
+          saved_cursor(arg_cursor),
+          saved_remaining(args_remaining),
+          id(next_context_id),
+          saved_protect_top_(protect_stack.top),
+          saved_arg_frame_(arg_stack.frame),
+          saved_arg_top_(arg_stack.top),
+          saved_lexical_(LexicalEnvironment),
+          saved_function_(FunctionEnvironment),
+          saved_dynamic_(DynamicBindings),
+          linked_(true) {
+        next_context_id = next_context_id == INT32_MAX ? 1 : next_context_id + 1;
+        protect(&tag);
+        innermost_context = this;
+    }
+    ~ContextFrame() {
+        if (linked_) innermost_context = link;
+        protect_stack.top = saved_protect_top_;
+    }
     ContextFrame(const ContextFrame&) = delete;
     ContextFrame& operator=(const ContextFrame&) = delete;
 
     // True when the exit is for this frame; the state is then restored.
     bool resumes(const Unwind& u);
+    // The same for the exit in flight, which this frame then ends; the code
+    // it carried is stored in *code.
+    bool takes_exit(int* code = nullptr);
     void restore_state();
     // Unlinks the frame before its owner's scope ends (an interceptor passing
     // its exit on).
@@ -73,7 +109,6 @@ private:
     bool linked_;
 };
 
-extern ContextFrame* innermost_context;
 extern CellRef unwind_value;
 
 // The exit an interceptor stopped, to be continued after its cleanup.
@@ -83,6 +118,24 @@ struct PendingExit {
     CellRef value = NIL;
 };
 extern PendingExit pending_exit;
+
+// The exit travelling back along the evaluator's calls; its value is in
+// unwind_value. Only the evaluator and the special forms see it in flight.
+struct ExitInFlight {
+    ContextFrame* target = nullptr;
+    int code = 0;
+};
+extern ExitInFlight exit_in_flight;
+inline bool exit_pending() { return exit_in_flight.target != nullptr; }
+// Sends an exit on its way as a returned value; the caller returns at once.
+void start_exit(ContextFrame* target, int code, CellRef value);
+// Continues the exit in flight as an exception (for callers outside the
+// evaluator, which know only that way).
+[[noreturn]] void raise_pending_exit();
+// Takes the exit in flight off its way for an interceptor's cleanup; put it
+// back with resume_exit.
+ExitInFlight suspend_exit();
+inline void resume_exit(const ExitInFlight& exit) { exit_in_flight = exit; }
 
 void undo_dynamic_bindings(CellRef until);
 

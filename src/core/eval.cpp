@@ -1,5 +1,7 @@
 #include "core/eval.h"
 
+#include "core/eval_inner.h"
+
 #include "core/arg_stack.h"
 #include "core/errors.h"
 #include "core/eval_hooks.h"
@@ -19,9 +21,15 @@ void (*poll_break_keys)() = nullptr;
 
 void bad_function(CellRef function) { error_with_arg("bad function", function); }
 
+void poll_break_keys_now() {
+    break_countdown = 1000;
+    refresh_watched_values();
+    if (poll_break_keys) poll_break_keys();
+}
+
 namespace {
 
-inline bool hook_set(CellRef hook_symbol) { return slot(hook_symbol, 0) != NIL; }
+inline bool applyhook_set() { return (watched_values & ApplyHookSet) != 0; }
 
 bool traced(CellRef symbol) {
     for (CellRef p = slot(sym::tracelist, 0); consp(p); p = cdr(p))
@@ -30,12 +38,12 @@ bool traced(CellRef symbol) {
 }
 
 // Calls a SUBR or FSUBR on the innermost frame's n arguments.
-CellRef call_builtin(CellRef function, int n) {
+inline CellRef call_builtin(CellRef function, int n) {
     ArgCursorGuard cursor;
     arg_cursor = frame_args(arg_stack.frame);
     args_remaining = n;
     CellRef result = handler_of(function)();
-    if (!passes_values(function)) set_one_value(result);
+    if (!passes_values(function) && !exit_pending()) set_one_value(result);
     return result;
 }
 
@@ -44,98 +52,18 @@ CellRef closure_from_lambda(CellRef form) {
     return make_closure(NIL, sym::lambda, car(cdr(form)), cdr(cdr(form)), LexicalEnvironment, FunctionEnvironment);
 }
 
-CellRef eval_atom(CellRef form) {
-    if (type_byte(form) == Symbol) return set_one_value(symbol_value(form));
-    return set_one_value(form);
-}
-
 CellRef call_subr_form(CellRef function, CellRef arguments, CellRef trace_name) {
-    int n = push_evaluated_args(function, arguments);
+    int n = push_evaluated_args_inner(function, arguments);
+    if (n < 0) return NIL;
     if (trace_name != NIL) trace_entry(trace_name, frame_args(arg_stack.frame), n);
     CellRef result = call_builtin(function, n);
+    if (exit_pending()) return NIL;
     if (trace_name != NIL) trace_exit(trace_name);
     pop_arg_frame();
     return result;
 }
 
-CellRef call_closure_form(CellRef function, CellRef arguments, CellRef trace_name) {
-    int n = push_evaluated_args(function, arguments);
-    if (trace_name != NIL) trace_entry(trace_name, frame_args(arg_stack.frame), n);
-    CellRef result = apply_closure(function, n, frame_args(arg_stack.frame));
-    if (trace_name != NIL) trace_exit(trace_name);
-    pop_arg_frame();
-    return result;
-}
-
-CellRef expand_and_eval(CellRef form, CellRef function, CellRef arguments) {
-    Protected expansion;
-    expand_macro_once(function, arguments, &expansion.value);
-    if (slot(sym::displace_macros, 0) != NIL && consp(expansion)) {
-        set_car(form, car(expansion));
-        set_cdr(form, cdr(expansion));
-    }
-    return eval_form(expansion);
-}
-
-}  // namespace
-
-CellRef eval_form(CellRef form) {
-    tick_break_countdown();
-    if (hook_set(sym::evalhook)) return call_evalhook(form);
-    return consp(form) ? eval_cons_form(form) : eval_atom(form);
-}
-
-CellRef eval_form_unhooked(CellRef form) { return consp(form) ? eval_cons_form(form) : eval_atom(form); }
-
-CellRef eval_cons_form(CellRef form) {
-    check_native_stack();
-    ProtectGuard form_guard(form);
-    Protected function(car(form));
-    Protected arguments(cdr(form));
-    CellRef trace_name = NIL;
-    if (function == NIL) bad_function(NIL);
-    if (type_byte(function) == Symbol) {
-        if (traced(function)) trace_name = function;
-        function = symbol_function(function);
-    }
-    ProtectGuard trace_guard(trace_name);
-    for (;;) {
-        switch (type_byte(function)) {
-            case Subr:
-                if (hook_set(sym::applyhook)) return call_applyhook(function, arguments);
-                return call_subr_form(function, arguments, trace_name);
-            case FSubr: {
-                int n = push_quoted_args(function, arguments);
-                CellRef result = call_builtin(function, n);
-                pop_arg_frame();
-                return result;
-            }
-            case Cons:
-                function = closure_from_lambda(function);
-                continue;
-            case Closure:
-                if (slot(function, 1) == sym::macro) return expand_and_eval(form, function, arguments);
-                if (hook_set(sym::applyhook)) return call_applyhook(function, arguments);
-                return call_closure_form(function, arguments, trace_name);
-            default:
-                bad_function(function);
-        }
-    }
-}
-
-int push_evaluated_args(CellRef function, CellRef forms) {
-    Protected rest(forms);
-    CellRef* base = open_frame(function);
-    int n = 0;
-    for (; consp(rest); rest = cdr(rest)) {
-        push_arg(eval_form(car(rest)));
-        ++n;
-    }
-    close_frame(base, n);
-    return n;
-}
-
-int push_quoted_args(CellRef function, CellRef list) {
+inline int push_forms(CellRef function, CellRef list) {
     CellRef* base = open_frame(function);
     int n = 0;
     for (CellRef p = list; consp(p); p = cdr(p)) {
@@ -146,7 +74,108 @@ int push_quoted_args(CellRef function, CellRef list) {
     return n;
 }
 
-CellRef apply_frame(int n) {
+CellRef call_fsubr_form(CellRef function, CellRef arguments) {
+    int n = push_forms(function, arguments);
+    CellRef result = call_builtin(function, n);
+    if (exit_pending()) return NIL;
+    pop_arg_frame();
+    return result;
+}
+
+CellRef call_closure_form(CellRef function, CellRef arguments, CellRef trace_name) {
+    int n = push_evaluated_args_inner(function, arguments);
+    if (n < 0) return NIL;
+    if (trace_name != NIL) trace_entry(trace_name, frame_args(arg_stack.frame), n);
+    CellRef result = apply_closure_inner(function, n, frame_args(arg_stack.frame));
+    if (exit_pending()) return NIL;
+    if (trace_name != NIL) trace_exit(trace_name);
+    pop_arg_frame();
+    return result;
+}
+
+CellRef expand_and_eval(CellRef form, CellRef function, CellRef arguments) {
+    ProtectGuard guard(form);
+    Protected expansion;
+    expand_macro_once(function, arguments, &expansion.value);
+    if (slot(sym::displace_macros, 0) != NIL && consp(expansion)) {
+        set_car(form, car(expansion));
+        set_cdr(form, cdr(expansion));
+    }
+    return eval_inner(expansion);
+}
+
+// Applies a function object to the argument forms of a call form.
+CellRef call_form(CellRef form, CellRef function, CellRef trace_name) {
+    switch (type_byte(function)) {
+        case Subr:
+            if (applyhook_set()) return call_applyhook(function, cdr(form));
+            return call_subr_form(function, cdr(form), trace_name);
+        case FSubr: return call_fsubr_form(function, cdr(form));
+        case Cons: {
+            ProtectGuard guard(form, trace_name);
+            Protected closure(closure_from_lambda(function));
+            return call_form(form, closure, trace_name);
+        }
+        case Closure:
+            if (slot(function, 1) == sym::macro) return expand_and_eval(form, function, cdr(form));
+            if (applyhook_set()) return call_applyhook(function, cdr(form));
+            return call_closure_form(function, cdr(form), trace_name);
+        default: bad_function(function);
+    }
+}
+
+// A call whose function name is traced or has no definition yet.
+CellRef call_named_slowly(CellRef form, CellRef name) {
+    ProtectGuard guard(form, name);
+    CellRef trace_name = traced(name) ? name : NIL;
+    return call_form(form, symbol_function(name), trace_name);
+}
+
+}  // namespace
+
+CellRef eval_atom(CellRef form) {
+    if (type_byte(form) == Symbol) return set_one_value(symbol_value(form));
+    return set_one_value(form);
+}
+
+// The common calls (a named built-in, special form or function, no hook, no
+// tracing) are dispatched here; call_form takes every other case.
+CellRef eval_cons_inner(CellRef form) {
+    check_native_stack();
+    CellRef op = car(form);
+    if (type_byte(op) != Symbol) return call_form(form, op, NIL);
+    if (op == NIL) bad_function(NIL);
+    CellRef function = FunctionEnvironment == NIL ? slot(op, 1) : lookup_function(op);
+    if (function == UnboundMarker || (watched_values & TraceListSet)) return call_named_slowly(form, op);
+    switch (type_byte(function)) {
+        case FSubr: return call_fsubr_form(function, cdr(form));
+        case Subr:
+            if (applyhook_set()) break;
+            return call_subr_form(function, cdr(form), NIL);
+        case Closure:
+            if (slot(function, 1) != sym::lambda || applyhook_set()) break;
+            return call_closure_form(function, cdr(form), NIL);
+    }
+    return call_form(form, function, NIL);
+}
+
+int push_evaluated_args_inner(CellRef function, CellRef forms) {
+    Protected rest(forms);
+    CellRef* base = open_frame(function);
+    int n = 0;
+    for (; consp(rest); rest = cdr(rest)) {
+        CellRef value = eval_inner(car(rest));
+        if (exit_pending()) return -1;
+        push_arg(value);
+        ++n;
+    }
+    close_frame(base, n);
+    return n;
+}
+
+int push_quoted_args(CellRef function, CellRef list) { return push_forms(function, list); }
+
+CellRef apply_frame_inner(int n) {
     CellRef* base = arg_stack.frame;
     CellRef function = base[1];
     if (function == NIL) bad_function(NIL);
@@ -161,19 +190,59 @@ CellRef apply_frame(int n) {
         case Subr: result = call_builtin(function, n); break;
         case Closure:
             if (slot(function, 1) != sym::lambda) bad_function(function);
-            result = apply_closure(function, n, frame_args(base));
+            result = apply_closure_inner(function, n, frame_args(base));
             break;
         default: bad_function(function);
     }
+    if (exit_pending()) return NIL;
     pop_arg_frame();
     return result;
 }
 
-CellRef eval_body(CellRef forms) {
+CellRef eval_body_inner(CellRef forms) {
     Protected rest(forms);
     CellRef result = set_one_value(NIL);
-    for (; consp(rest); rest = cdr(rest)) result = eval_form(car(rest));
+    for (; consp(rest); rest = cdr(rest)) {
+        result = eval_inner(car(rest));
+        if (exit_pending()) return NIL;
+    }
     return result;
+}
+
+// The public entry points: an exit still in flight leaves as the exception.
+
+namespace {
+
+inline CellRef raising_exit(CellRef result) {
+    if (exit_pending()) raise_pending_exit();
+    return result;
+}
+
+}  // namespace
+
+CellRef eval_form(CellRef form) { return raising_exit(eval_inner(form)); }
+CellRef eval_form_unhooked(CellRef form) { return raising_exit(eval_unhooked_inner(form)); }
+CellRef eval_cons_form(CellRef form) { return raising_exit(eval_cons_inner(form)); }
+CellRef apply_frame(int n) { return raising_exit(apply_frame_inner(n)); }
+CellRef eval_body(CellRef forms) { return raising_exit(eval_body_inner(forms)); }
+
+CellRef apply_closure(CellRef closure, int n, CellRef* arguments) {
+    return raising_exit(apply_closure_inner(closure, n, arguments));
+}
+
+CellRef run_closure(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
+    return raising_exit(run_closure_inner(closure, n, arguments, outer_environment));
+}
+
+void bind_lambda_list(CellRef closure, int n, CellRef* arguments) {
+    bind_lambda_list_inner(closure, n, arguments);
+    if (exit_pending()) raise_pending_exit();
+}
+
+int push_evaluated_args(CellRef function, CellRef forms) {
+    int n = push_evaluated_args_inner(function, forms);
+    if (n < 0) raise_pending_exit();
+    return n;
 }
 
 }  // namespace korva

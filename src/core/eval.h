@@ -44,11 +44,9 @@ extern void (*poll_break_keys)();
 extern int break_countdown;
 // Counts one evaluation (or loop turn) down and polls the break keys every
 // 1000 of them.
+void poll_break_keys_now();
 inline void tick_break_countdown() {
-    if (break_countdown-- <= 1) {
-        break_countdown = 1000;
-        if (poll_break_keys) poll_break_keys();
-    }
+    if (break_countdown-- <= 1) poll_break_keys_now();
 }
 extern int trace_depth;
 

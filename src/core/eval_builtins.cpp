@@ -3,18 +3,21 @@
 #include "core/arg_fetch.h"
 #include "core/errors.h"
 #include "core/eval.h"
+#include "core/eval_inner.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
 
 namespace korva {
 
+// EVAL, APPLY and FUNCALL return straight after the call they make, so an
+// exit out of it may go on in flight through them.
 CellRef lisp_eval() {
     CellRef form = next_arg();
     check_no_more_args();
     Protected lexical(LexicalEnvironment), function(FunctionEnvironment);
     LexicalEnvironment = NIL;
     FunctionEnvironment = NIL;
-    CellRef result = eval_form(form);
+    CellRef result = eval_inner(form);
     LexicalEnvironment = lexical;
     FunctionEnvironment = function;
     return result;
@@ -33,7 +36,7 @@ CellRef lisp_apply() {
     close_frame(base, n);
     arg_cursor += args_remaining;
     args_remaining = 0;
-    return apply_frame(n);
+    return apply_frame_inner(n);
 }
 
 CellRef lisp_funcall() {
@@ -44,7 +47,7 @@ CellRef lisp_funcall() {
     close_frame(base, n);
     arg_cursor += n;
     args_remaining = 0;
-    return apply_frame(n);
+    return apply_frame_inner(n);
 }
 
 CellRef lisp_values() {

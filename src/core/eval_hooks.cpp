@@ -2,6 +2,7 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/deferred_marker.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -32,6 +33,7 @@ CellRef call_hook(CellRef hook, CellRef first, CellRef second) {
 }  // namespace
 
 CellRef call_evalhook(CellRef form) {
+    realize_deferred_markers();
     ProtectGuard guard(form);
     Protected environment(make_cons(LexicalEnvironment, FunctionEnvironment));
     return call_hook(slot(sym::evalhook, 0), form, environment);

@@ -6,6 +6,7 @@
 #include "core/registers.h"
 #include "core/repl.h"
 #include "core/system_symbols.h"
+#include "core/watched_values.h"
 #include "streams/standard_streams.h"
 #include "heap/collector.h"
 #include "heap/constructors.h"
@@ -118,6 +119,7 @@ void build_initial_system() {
     set_slot(sym::package, 1, UnboundMarker);
     set_slot(NIL, 1, UnboundMarker);
     set_initial_values();
+    refresh_watched_values();
     register_all_primitives();
     share_alias("NULL", "NOT");
     share_alias("CAR", "FIRST");

@@ -10,24 +10,23 @@ namespace korva {
 long StackMark = StackLowReserve;
 bool stack_warned = false;
 
-namespace {
-uintptr_t reference = 0;
-long budget = 0;
-}  // namespace
+// Until a reference is recorded (unit tests) the stack counts as deep enough.
+uintptr_t native_stack_reference = 0;
+long native_stack_budget = 1L << 30;
 
 void record_stack_reference(size_t budget_bytes) {
     char here;
-    reference = reinterpret_cast<uintptr_t>(&here);
-    budget = static_cast<long>(budget_bytes);
+    native_stack_reference = reinterpret_cast<uintptr_t>(&here);
+    native_stack_budget = static_cast<long>(budget_bytes);
 }
 
 long native_stack_remaining() {
-    if (reference == 0) return budget > 0 ? budget : 1L << 30;
+    if (native_stack_reference == 0) return native_stack_budget;
     char here;
-    return budget - static_cast<long>(reference - reinterpret_cast<uintptr_t>(&here));
+    return native_stack_budget - static_cast<long>(native_stack_reference - reinterpret_cast<uintptr_t>(&here));
 }
 
-void check_native_stack() {
+void native_stack_low() {
     long remaining = native_stack_remaining();
     long threshold = stack_warned ? StackLowReserve : StackMark;
     if (threshold <= remaining) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace korva {
 
@@ -17,11 +18,20 @@ constexpr size_t InterpreterStackBytes = size_t{1} << 28;
 
 extern long StackMark;
 extern bool stack_warned;
+extern uintptr_t native_stack_reference;
+extern long native_stack_budget;
 
 // Records the reference address of the current thread's stack and its budget.
 void record_stack_reference(size_t budget_bytes);
 long native_stack_remaining();
-void check_native_stack();
+// The warning or the overflow error of check_native_stack.
+void native_stack_low();
+// Runs on every evaluation of a call form: the test stays inline.
+inline void check_native_stack() {
+    char here;
+    long remaining = native_stack_budget - static_cast<long>(native_stack_reference - reinterpret_cast<uintptr_t>(&here));
+    if ((stack_warned ? StackLowReserve : StackMark) > remaining) native_stack_low();
+}
 // The built-in loop re-arms the warning at every pass.
 inline void rearm_stack_warning() { stack_warned = false; }
 

@@ -9,6 +9,7 @@
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "core/system_symbols.h"
+#include "core/watched_values.h"
 #include "host/console.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
@@ -100,8 +101,8 @@ void top_level_prompt() {
 }
 
 void reset_after_unwind() {
-    set_slot(sym::evalhook, 0, NIL);
-    set_slot(sym::applyhook, 0, NIL);
+    set_global_value(sym::evalhook, NIL);
+    set_global_value(sym::applyhook, NIL);
     trace_depth = 0;
     break_level = 0;
     flush_console_input();

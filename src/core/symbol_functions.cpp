@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/watched_values.h"
 #include "core/arg_fetch.h"
 #include "core/core_builtins.h"
 #include "core/errors.h"
@@ -60,7 +61,7 @@ CellRef lisp_set() {
     CellRef value = next_arg();
     check_no_more_args();
     check_not_constant(s);
-    set_slot(s, SymbolValueSlot, value);
+    set_global_value(s, value);
     return value;
 }
 

@@ -47,7 +47,9 @@ CellRef lisp_setq() {
     CellRef value = NIL;
     while (more_args()) {
         CellRef symbol = next_assignable_symbol();
-        value = set_value(symbol, eval_form(next_arg()));
+        value = eval_inner(next_arg());
+        if (exit_pending()) return NIL;
+        set_value(symbol, value);
     }
     return value;
 }
@@ -56,7 +58,8 @@ CellRef lisp_psetq() {
     Protected pending;
     while (more_args()) {
         CellRef symbol = next_assignable_symbol();
-        CellRef value = eval_form(next_arg());
+        CellRef value = eval_inner(next_arg());
+        if (exit_pending()) return NIL;
         pending = make_cons(make_cons(symbol, value), pending);
     }
     assign_pending(pending, [](CellRef symbol, CellRef value) { set_value(symbol, value); });
@@ -68,7 +71,8 @@ CellRef lisp_setf() {
     while (more_args()) {
         CellRef place = next_arg();
         CellRef form = next_arg();
-        value = eval_form(form);
+        value = eval_inner(form);
+        if (exit_pending()) return NIL;
         Protected expanded(expanded_place(place));
         check_place(expanded);
         assign(expanded, value);
@@ -81,7 +85,8 @@ CellRef lisp_psetf() {
     while (more_args()) {
         Protected place(expanded_place(next_arg()));
         check_place(place);
-        CellRef value = eval_form(next_arg());
+        CellRef value = eval_inner(next_arg());
+        if (exit_pending()) return NIL;
         pending = make_cons(make_cons(place, value), pending);
     }
     assign_pending(pending, assign);

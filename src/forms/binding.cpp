@@ -38,7 +38,8 @@ void bind_variables(CellRef bindings, bool parallel) {
             symbol = car(element);
             if (!symbolp(symbol)) bad_argument_type(symbol);
             if (!consp(cdr(element))) error_no_arg("too few arguments");
-            value = eval_form(car(cdr(element)));
+            value = eval_inner(car(cdr(element)));
+            if (exit_pending()) return;
         } else if (!symbolp(element)) {
             error_no_arg("bad binding");
         }
@@ -62,6 +63,7 @@ CellRef let_form(bool parallel) {
     Protected outer(LexicalEnvironment);
     Protected saved_dynamic(DynamicBindings);
     bind_variables(bindings, parallel);
+    if (exit_pending()) return NIL;
     CellRef result = eval_remaining_forms();
     LexicalEnvironment = outer;
     undo_dynamic_bindings(saved_dynamic);
@@ -74,9 +76,11 @@ CellRef lisp_let() { return let_form(true); }
 CellRef lisp_let_star() { return let_form(false); }
 
 CellRef lisp_progv() {
-    Protected symbols(eval_form(next_arg()));
+    Protected symbols(eval_inner(next_arg()));
+    if (exit_pending()) return NIL;
     if (!listp(symbols)) bad_argument_type(symbols);
-    Protected values(eval_form(next_arg()));
+    Protected values(eval_inner(next_arg()));
+    if (exit_pending()) return NIL;
     if (!listp(values)) bad_argument_type(values);
     Protected saved_dynamic(DynamicBindings);
     for (; consp(symbols); symbols = cdr(symbols)) {

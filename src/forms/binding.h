@@ -10,7 +10,8 @@ namespace korva {
 // LexicalEnvironment (specials dynamically). In parallel mode every initial
 // value is computed in the outer environment before anything is bound; in
 // sequential mode each sees the bindings before it. The new frame is left
-// pushed; the caller restores the environment and the dynamic bindings.
+// pushed; the caller restores the environment and the dynamic bindings. An
+// exit out of an initial value form is left in flight.
 void bind_variables(CellRef bindings, bool parallel);
 
 CellRef lisp_let();

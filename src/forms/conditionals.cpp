@@ -15,11 +15,15 @@ CellRef lisp_cond() {
         set_one_value(NIL);
         CellRef clause = clauses.at[i];
         if (!consp(clause)) error_with_arg("bad cond clause", clause);
-        CellRef test = eval_form(car(clause));
+        CellRef test = eval_inner(car(clause));
+        if (exit_pending()) return NIL;
         if (test == NIL) continue;
         set_one_value(test);
         CellRef result = test;
-        for (Protected rest(cdr(clause)); consp(rest); rest = cdr(rest)) result = eval_form(car(rest));
+        for (Protected rest(cdr(clause)); consp(rest); rest = cdr(rest)) {
+            result = eval_inner(car(rest));
+            if (exit_pending()) return NIL;
+        }
         return result;
     }
     return set_one_value(NIL);
@@ -38,13 +42,14 @@ bool case_clause_selected(CellRef keys, CellRef key, bool last_clause) {
 }  // namespace
 
 CellRef lisp_case() {
-    Protected key(eval_form(next_arg()));
+    Protected key(eval_inner(next_arg()));
+    if (exit_pending()) return NIL;
     FormSpan clauses = take_remaining_forms();
     for (int i = 0; i < clauses.count; ++i) {
         set_one_value(NIL);
         CellRef clause = clauses.at[i];
         if (!consp(clause)) error_with_arg("bad case clause", clause);
-        if (case_clause_selected(car(clause), key, i == clauses.count - 1)) return eval_body(cdr(clause));
+        if (case_clause_selected(car(clause), key, i == clauses.count - 1)) return eval_body_inner(cdr(clause));
     }
     return set_one_value(NIL);
 }
@@ -55,12 +60,15 @@ CellRef lisp_if() {
     bool has_else = more_args();
     CellRef else_form = has_else ? next_arg() : NIL;
     check_no_more_args();
-    if (eval_form(test) != NIL) return eval_form(then_form);
-    return has_else ? eval_form(else_form) : set_one_value(NIL);
+    CellRef condition = eval_inner(test);
+    if (exit_pending()) return NIL;
+    if (condition != NIL) return eval_inner(then_form);
+    return has_else ? eval_inner(else_form) : set_one_value(NIL);
 }
 
 CellRef lisp_when() {
-    CellRef test = eval_form(next_arg());
+    CellRef test = eval_inner(next_arg());
+    if (exit_pending()) return NIL;
     if (test == NIL) {
         take_remaining_forms();
         return set_one_value(NIL);
@@ -70,7 +78,8 @@ CellRef lisp_when() {
 }
 
 CellRef lisp_unless() {
-    CellRef test = eval_form(next_arg());
+    CellRef test = eval_inner(next_arg());
+    if (exit_pending()) return NIL;
     if (test != NIL) {
         take_remaining_forms();
         return set_one_value(NIL);
@@ -81,16 +90,20 @@ CellRef lisp_unless() {
 CellRef lisp_and() {
     FormSpan forms = take_remaining_forms();
     CellRef value = set_one_value(sym::t);
-    for (int i = 0; i < forms.count; ++i)
-        if ((value = eval_form(forms.at[i])) == NIL) break;
+    for (int i = 0; i < forms.count; ++i) {
+        value = eval_inner(forms.at[i]);
+        if (exit_pending() || value == NIL) break;
+    }
     return value;
 }
 
 CellRef lisp_or() {
     FormSpan forms = take_remaining_forms();
     CellRef value = set_one_value(NIL);
-    for (int i = 0; i < forms.count; ++i)
-        if ((value = eval_form(forms.at[i])) != NIL) break;
+    for (int i = 0; i < forms.count; ++i) {
+        value = eval_inner(forms.at[i]);
+        if (exit_pending() || value != NIL) break;
+    }
     return value;
 }
 
@@ -99,8 +112,8 @@ CellRef lisp_progn() { return eval_remaining_forms(); }
 CellRef lisp_prog1() {
     FormSpan forms = take_remaining_forms();
     if (forms.count == 0) return NIL;
-    Protected first(eval_form(forms.at[0]));
-    for (int i = 1; i < forms.count; ++i) eval_form(forms.at[i]);
+    Protected first(eval_inner(forms.at[0]));
+    for (int i = 1; i < forms.count && !exit_pending(); ++i) eval_inner(forms.at[i]);
     return first;
 }
 
@@ -108,7 +121,8 @@ CellRef lisp_prog2() {
     FormSpan forms = take_remaining_forms();
     Protected result;
     for (int i = 0; i < forms.count; ++i) {
-        CellRef value = eval_form(forms.at[i]);
+        CellRef value = eval_inner(forms.at[i]);
+        if (exit_pending()) return NIL;
         if (i < 2) result = value;
     }
     return result;

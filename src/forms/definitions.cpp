@@ -5,6 +5,7 @@
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
+#include "core/watched_values.h"
 #include "forms/form_support.h"
 #include "heap/vector_space.h"
 #include "symbols/definitions.h"
@@ -69,7 +70,7 @@ CellRef lisp_trace() {
         bool present = false;
         for (CellRef p = slot(sym::tracelist, 0); consp(p); p = cdr(p))
             if (car(p) == symbol) present = true;
-        if (!present) set_slot(sym::tracelist, 0, make_cons(symbol, slot(sym::tracelist, 0)));
+        if (!present) set_global_value(sym::tracelist, make_cons(symbol, slot(sym::tracelist, 0)));
     }
     return slot(sym::tracelist, 0);
 }
@@ -80,7 +81,7 @@ void unlink_first(CellRef symbol) {
     CellRef list = slot(sym::tracelist, 0);
     if (!consp(list)) return;
     if (car(list) == symbol) {
-        set_slot(sym::tracelist, 0, cdr(list));
+        set_global_value(sym::tracelist, cdr(list));
         return;
     }
     for (CellRef p = list; consp(cdr(p)); p = cdr(p)) {
@@ -94,7 +95,7 @@ void unlink_first(CellRef symbol) {
 }  // namespace
 
 CellRef lisp_untrace() {
-    if (!more_args()) set_slot(sym::tracelist, 0, NIL);
+    if (!more_args()) set_global_value(sym::tracelist, NIL);
     while (more_args()) unlink_first(next_symbol_arg());
     return slot(sym::tracelist, 0);
 }

@@ -3,6 +3,7 @@
 // enclose them in the source qualify; the marker's frame must then still be
 // active, which a closure outliving its block can no longer find.
 #include "core/context.h"
+#include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/registers.h"
 #include "forms/exits.h"
@@ -15,6 +16,7 @@ namespace {
 // Entries of binding frames; a method frame (object . class) holds none.
 template <typename Match>
 int32_t find_marker_id(Match match) {
+    realize_deferred_markers();
     for (CellRef env = LexicalEnvironment; consp(env); env = cdr(env)) {
         CellRef frame = car(env);
         if (!consp(frame) || type_byte(car(frame)) == Object) continue;
@@ -41,25 +43,25 @@ ContextFrame* active_frame(uint16_t kind, int32_t id) {
 
 }  // namespace
 
-void go_to_tag(CellRef tag) {
+ExitTarget find_go_target(CellRef tag) {
     int32_t id = find_marker_id([tag](CellRef rest) { return tag_list_holds(rest, tag); });
     if (ContextFrame* f = active_frame(GoTarget, id)) {
         for (int i = 0; i < f->saved_remaining; ++i)
-            if (f->saved_cursor[i] == tag) unwind_to(f, i + 1, NIL);
+            if (f->saved_cursor[i] == tag) return ExitTarget{f, i + 1};
     }
     error_with_arg("no target for GO", tag);
 }
 
-void return_to_block(CellRef name, CellRef value) {
+ExitTarget find_block_target(CellRef name) {
     int32_t id = find_marker_id([name](CellRef rest) { return rest == name; });
     ContextFrame* f = active_frame(ReturnTarget, id);
-    if (f && f->tag == name) unwind_to(f, ReturnTarget, value);
+    if (f && f->tag == name) return ExitTarget{f, ReturnTarget};
     error_with_arg("no target for RETURN", name);
 }
 
-void throw_to_tag(CellRef tag, CellRef value) {
+ExitTarget find_catch_target(CellRef tag) {
     for (ContextFrame* f = innermost_context; f; f = f->link)
-        if ((f->kinds & ThrowTarget) && f->tag == tag) unwind_to(f, ThrowTarget, value);
+        if ((f->kinds & ThrowTarget) && f->tag == tag) return ExitTarget{f, ThrowTarget};
     error_no_arg("no target for THROW");
 }
 

@@ -16,7 +16,7 @@ CellRef optional_value_form() {
     if (!more_args()) return set_one_value(NIL);
     CellRef form = next_arg();
     check_no_more_args();
-    return eval_form(form);
+    return eval_inner(form);
 }
 
 }  // namespace
@@ -30,20 +30,29 @@ CellRef lisp_block() {
 CellRef lisp_return_from() {
     CellRef name = next_symbol_arg();
     CellRef value = optional_value_form();
-    return_to_block(name, value);
+    if (exit_pending()) return NIL;
+    ExitTarget target = find_block_target(name);
+    start_exit(target.frame, target.code, value);
+    return NIL;
 }
 
 CellRef lisp_return() {
     CellRef value = optional_value_form();
-    return_to_block(NIL, value);
+    if (exit_pending()) return NIL;
+    ExitTarget target = find_block_target(NIL);
+    start_exit(target.frame, target.code, value);
+    return NIL;
 }
 
 CellRef lisp_catch() {
-    Protected tag(eval_form(next_arg()));
+    Protected tag(eval_inner(next_arg()));
+    if (exit_pending()) return NIL;
     FormSpan body = take_remaining_forms();
     ContextFrame catcher(ThrowTarget, tag);
     try {
-        return eval_span(body);
+        CellRef result = eval_span(body);
+        if (exit_pending() && catcher.takes_exit()) return unwind_value;
+        return result;
     } catch (const Unwind& u) {
         if (!catcher.resumes(u)) throw;
         return unwind_value;
@@ -51,20 +60,27 @@ CellRef lisp_catch() {
 }
 
 CellRef lisp_throw() {
-    Protected tag(eval_form(next_arg()));
+    Protected tag(eval_inner(next_arg()));
+    if (exit_pending()) return NIL;
     CellRef value = optional_value_form();
-    throw_to_tag(tag, value);
+    if (exit_pending()) return NIL;
+    ExitTarget target = find_catch_target(tag);
+    start_exit(target.frame, target.code, value);
+    return NIL;
 }
 
 namespace {
 
 // Keeps the values of the protected form on the ArgStack while the cleanup
-// forms run.
+// forms run. An exit out of a cleanup form is left in flight.
 void run_cleanup_keeping_values(FormSpan cleanup) {
     CellRef* saved_top = arg_stack.top;
     int count = MultipleValues.count;
     for (int i = 0; i < count; ++i) push_arg(MultipleValues.values[i]);
-    for (int i = 0; i < cleanup.count; ++i) eval_form(cleanup.at[i]);
+    for (int i = 0; i < cleanup.count; ++i) {
+        eval_inner(cleanup.at[i]);
+        if (exit_pending()) return;
+    }
     for (int i = 0; i < count; ++i) MultipleValues.values[i] = saved_top[i];
     MultipleValues.count = count;
     arg_stack.top = saved_top;
@@ -72,30 +88,32 @@ void run_cleanup_keeping_values(FormSpan cleanup) {
 
 }  // namespace
 
+// An exit passing through, as a value or as an exception, is held while the
+// cleanup forms run in the state of this frame, then sent on as a value. An
+// exit or an error out of the cleanup forms abandons it.
 CellRef lisp_unwind_protect() {
     CellRef form = next_arg();
     FormSpan cleanup = take_remaining_forms();
     Protected result;
-    Protected pending_value;
-    PendingExit pending;
-    bool exiting = false;
+    Protected held_value;
+    ExitInFlight held;
     ContextFrame interceptor(Interceptor, NIL);
     try {
-        result = eval_form(form);
+        result = eval_inner(form);
+        if (exit_pending()) {
+            held = suspend_exit();
+            held_value = unwind_value;
+            interceptor.restore_state();
+        }
     } catch (const Unwind& u) {
         if (!interceptor.resumes(u)) throw;
-        // Cleanup forms may stop exits of their own; keep this one aside.
-        pending = pending_exit;
-        pending_value = pending.value;
-        exiting = true;
+        held = ExitInFlight{pending_exit.target, pending_exit.code};
+        held_value = pending_exit.value;
     }
     interceptor.pop();
     run_cleanup_keeping_values(cleanup);
-    if (exiting) {
-        pending_exit = pending;
-        pending_exit.value = pending_value;
-        continue_pending_exit(interceptor);
-    }
+    if (exit_pending()) return NIL;
+    if (held.target) start_exit(held.target, held.code, held_value);
     return result;
 }
 
@@ -105,7 +123,13 @@ CellRef lisp_errset() {
     check_no_more_args();
     ContextFrame trap(ErrorTrap, print_flag);
     try {
-        Protected value(eval_form(form));
+        Protected value(eval_inner(form));
+        // An error trapped here comes as an exit in flight when an
+        // UNWIND-PROTECT passed it on.
+        if (exit_pending()) {
+            trap.takes_exit();
+            return NIL;
+        }
         return make_cons(value, NIL);
     } catch (const Unwind& u) {
         if (!trap.resumes(u)) throw;

@@ -2,13 +2,20 @@
 // unwind-protect and the error trap.
 #pragma once
 
+#include "core/context.h"
 #include "heap/cell.h"
 
 namespace korva {
 
-[[noreturn]] void go_to_tag(CellRef tag);
-[[noreturn]] void return_to_block(CellRef name, CellRef value);
-[[noreturn]] void throw_to_tag(CellRef tag, CellRef value);
+// The frame an exit goes to and the code it delivers there.
+struct ExitTarget {
+    ContextFrame* frame;
+    int code;
+};
+// Each raises its "no target for ..." error when there is none.
+ExitTarget find_go_target(CellRef tag);
+ExitTarget find_block_target(CellRef name);
+ExitTarget find_catch_target(CellRef tag);
 
 // Runs the remaining arguments of the calling special form as tagbody
 // statements; NIL.

@@ -28,7 +28,10 @@ CellRef remaining_args_list() {
 
 CellRef eval_span(FormSpan forms) {
     CellRef result = set_one_value(NIL);
-    for (int i = 0; i < forms.count; ++i) result = eval_form(forms.at[i]);
+    for (int i = 0; i < forms.count; ++i) {
+        result = eval_inner(forms.at[i]);
+        if (exit_pending()) return NIL;
+    }
     return result;
 }
 

@@ -7,7 +7,9 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/deferred_marker.h"
 #include "core/eval.h"
+#include "core/eval_inner.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "heap/cell.h"
@@ -32,18 +34,19 @@ inline void reset_arg_position(FormSpan span) {
 }
 // A fresh list of the remaining arguments (consumed).
 CellRef remaining_args_list();
-// Evaluates the forms as a body: one value NIL first, then each form.
+// Evaluates the forms as a body: one value NIL first, then each form. Stops
+// at an exit in flight (the special forms are the evaluator's own: see
+// core/eval_inner.h).
 CellRef eval_span(FormSpan forms);
 inline CellRef eval_remaining_forms() { return eval_span(take_remaining_forms()); }
-
-
 
 // Pushes an entry on the innermost frame of the LexicalEnvironment.
 void push_lexical_entry(CellRef entry);
 
 // Runs body() inside a block named `name`: a new lexical frame holding the
 // block marker and a RETURN target. The lexical environment and the dynamic
-// bindings are restored on the way out.
+// bindings are restored on the way out. An exit in flight for another frame
+// goes on.
 template <typename Body>
 CellRef run_in_block(CellRef name, Body body) {
     Protected outer(LexicalEnvironment);
@@ -52,9 +55,13 @@ CellRef run_in_block(CellRef name, Body body) {
     Protected result;
     {
         ContextFrame block(ReturnTarget, name);
+        DeferredMarker marker(block, name);
         try {
-            push_lexical_entry(make_cons(make_integer(block.id), name));
             result = body();
+            if (exit_pending()) {
+                if (!block.takes_exit()) return NIL;
+                result = unwind_value;
+            }
         } catch (const Unwind& u) {
             if (!block.resumes(u)) throw;
             result = unwind_value;

@@ -20,7 +20,9 @@ CellRef prog_form(bool parallel) {
     CellRef bindings = next_list_arg();
     return run_in_block(NIL, [bindings, parallel] {
         bind_variables(bindings, parallel);
+        if (exit_pending()) return NIL;
         run_tagbody();
+        if (exit_pending()) return NIL;
         return set_one_value(NIL);
     });
 }
@@ -39,7 +41,8 @@ void step_variables(CellRef bindings, bool parallel) {
     for (Protected rest(bindings); consp(rest); rest = cdr(rest)) {
         CellRef binding = car(rest);
         if (!has_step_form(binding)) continue;
-        CellRef value = eval_form(car(cdr(cdr(binding))));
+        CellRef value = eval_inner(car(cdr(cdr(binding))));
+        if (exit_pending()) return;
         if (parallel)
             pending = make_cons(make_cons(car(binding), value), pending);
         else
@@ -54,13 +57,18 @@ CellRef do_form(bool parallel) {
     FormSpan body = take_remaining_forms();
     return run_in_block(NIL, [=] {
         bind_variables(bindings, parallel);
+        if (exit_pending()) return NIL;
         set_one_value(NIL);
         CellRef end_test = consp(end_clause) ? car(end_clause) : NIL;
         for (;;) {
-            if (eval_form(end_test) != NIL) return eval_body(cdr(end_clause));
+            CellRef done = eval_inner(end_test);
+            if (exit_pending()) return NIL;
+            if (done != NIL) return eval_body_inner(cdr(end_clause));
             reset_arg_position(body);
             run_tagbody();
+            if (exit_pending()) return NIL;
             step_variables(bindings, parallel);
+            if (exit_pending()) return NIL;
         }
     });
 }
@@ -84,7 +92,7 @@ CellRef finish_loop(CellRef variable, CellRef final_value, CellRef loop_spec) {
     set_value(variable, final_value);
     set_one_value(NIL);
     CellRef result_tail = cdr(cdr(loop_spec));
-    return consp(result_tail) ? eval_form(car(result_tail)) : NIL;
+    return consp(result_tail) ? eval_inner(car(result_tail)) : NIL;
 }
 
 }  // namespace
@@ -96,8 +104,11 @@ CellRef lisp_loop() {
     FormSpan body = take_remaining_forms();
     return run_in_block(NIL, [body]() -> CellRef {
         for (;;) {
-            for (int i = 0; i < body.count; ++i)
-                if (consp(body.at[i])) eval_form(body.at[i]);
+            for (int i = 0; i < body.count; ++i) {
+                if (!consp(body.at[i])) continue;
+                eval_inner(body.at[i]);
+                if (exit_pending()) return NIL;
+            }
             tick_break_countdown();
         }
     });
@@ -111,7 +122,8 @@ CellRef lisp_dolist() {
     CellRef loop_spec = take_loop_spec(&variable);
     FormSpan body = take_remaining_forms();
     return run_in_block(NIL, [=] {
-        Protected element(eval_form(nth_or_nil(loop_spec, 1)));
+        Protected element(eval_inner(nth_or_nil(loop_spec, 1)));
+        if (exit_pending()) return NIL;
         if (!listp(element)) bad_argument_type(element);
         bind_loop_variable(variable);
         set_one_value(NIL);
@@ -119,6 +131,7 @@ CellRef lisp_dolist() {
             set_value(variable, car(element));
             reset_arg_position(body);
             run_tagbody();
+            if (exit_pending()) return NIL;
         }
         return finish_loop(variable, NIL, loop_spec);
     });
@@ -129,7 +142,8 @@ CellRef lisp_dotimes() {
     CellRef loop_spec = take_loop_spec(&variable);
     FormSpan body = take_remaining_forms();
     return run_in_block(NIL, [=] {
-        Protected count(eval_form(nth_or_nil(loop_spec, 1)));
+        Protected count(eval_inner(nth_or_nil(loop_spec, 1)));
+        if (exit_pending()) return NIL;
         if (!fixnump(count)) bad_argument_type(count);
         bind_loop_variable(variable);
         set_one_value(NIL);
@@ -138,6 +152,7 @@ CellRef lisp_dotimes() {
             set_value(variable, make_integer(i));
             reset_arg_position(body);
             run_tagbody();
+            if (exit_pending()) return NIL;
         }
         return finish_loop(variable, count, loop_spec);
     });

@@ -6,6 +6,7 @@
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
+#include "core/watched_values.h"
 #include "forms/assignment.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
@@ -135,7 +136,10 @@ void set_place(CellRef place, CellRef value) {
         args.check_no_more();
         int index = op == sym::symbol_value ? 0 : op == sym::symbol_function ? 1 : 2;
         if (index == 0 && is_constant(symbol)) error_with_arg("can't assign/bind to constant", symbol);
-        set_slot(symbol, index, value);
+        if (index == 0)
+            set_global_value(symbol, value);
+        else
+            set_slot(symbol, index, value);
     } else if (op == sym::car || op == sym::cdr) {
         CellRef cell = args.next_value_of_type(Cons);
         args.check_no_more();

@@ -61,6 +61,14 @@ extern uint8_t* cell_payloads;
 
 inline uint8_t* payload_of(CellRef r) { return cell_payloads + static_cast<size_t>(r) * 8; }
 
+// The two aligned 32-bit halves of a payload (car and cdr, a FIXNUM's value),
+// read and written as 32-bit words: unlike byte stores, such stores cannot
+// alias the interpreter's global pointers, which the compiler would reload
+// after each one.
+inline uint32_t* payload_words() { return reinterpret_cast<uint32_t*>(cell_payloads); }
+inline uint32_t load_half(CellRef r, int half) { return payload_words()[static_cast<size_t>(r) * 2 + half]; }
+inline void store_half(CellRef r, int half, uint32_t v) { payload_words()[static_cast<size_t>(r) * 2 + half] = v; }
+
 inline uint32_t load_u32(CellRef r, int offset) {
     uint32_t v;
     std::memcpy(&v, payload_of(r) + offset, 4);
@@ -87,12 +95,12 @@ inline bool fixnump(CellRef r) { return cell_types[r] == Fixnum; }
 inline bool stringp(CellRef r) { return cell_types[r] == String; }
 inline bool listp(CellRef r) { return r == NIL || cell_types[r] == Cons; }
 
-inline CellRef car(CellRef r) { return load_u32(r, payload::Car); }
-inline CellRef cdr(CellRef r) { return load_u32(r, payload::Cdr); }
-inline void set_car(CellRef r, CellRef v) { store_u32(r, payload::Car, v); }
-inline void set_cdr(CellRef r, CellRef v) { store_u32(r, payload::Cdr, v); }
+inline CellRef car(CellRef r) { return load_half(r, 0); }
+inline CellRef cdr(CellRef r) { return load_half(r, 1); }
+inline void set_car(CellRef r, CellRef v) { store_half(r, 0, v); }
+inline void set_cdr(CellRef r, CellRef v) { store_half(r, 1, v); }
 
-inline int32_t fixnum_value(CellRef r) { return static_cast<int32_t>(load_u32(r, 0)); }
+inline int32_t fixnum_value(CellRef r) { return static_cast<int32_t>(load_half(r, 0)); }
 inline double flonum_value(CellRef r) {
     double d;
     std::memcpy(&d, payload_of(r), 8);

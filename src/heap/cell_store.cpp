@@ -82,12 +82,17 @@ void collect_or_expand() {
     if (heap.free_cells < heap.cells_per_segment) add_cell_segment();
     // A large live heap that is nearly full would otherwise be collected
     // every few thousand allocations, making the collector's cost grow with
-    // the square of the heap: keep a quarter of the cells free.
-    while (heap.free_cells < heap.total_cells / 4 && add_cell_segment()) {
+    // the square of the heap: keep a quarter of the cells free. A small one
+    // likewise, which would spend a fifth of a call-heavy program collecting:
+    // keep enough free that a collection is paid by many allocations (not in
+    // stress mode, where every allocation collects and a larger heap would
+    // only be swept more slowly).
+    while ((heap.free_cells < heap.total_cells / 4 || (!gc_stress && heap.free_cells < MinimumFreeCells)) &&
+           add_cell_segment()) {
     }
 }
 
-CellRef new_cell(CellType type) {
+CellRef new_cell_slowly(CellType type) {
     if (gc_stress) collect_garbage();
     if (heap.free_list == NIL) {
         collect_or_expand();
@@ -97,8 +102,8 @@ CellRef new_cell(CellType type) {
     heap.free_list = cdr(c);
     heap.free_cells -= 1;
     cell_types[c] = type;
-    store_u32(c, payload::Car, NIL);
-    store_u32(c, payload::Cdr, NIL);
+    set_car(c, NIL);
+    set_cdr(c, NIL);
     return c;
 }
 

@@ -34,6 +34,9 @@ struct HeapCounters {
 };
 
 extern HeapCounters heap;
+
+// The free cells a collection leaves at least, growing the store as needed.
+constexpr long MinimumFreeCells = 1L << 18;
 extern bool gc_stress;  // KORVA_GC_STRESS: every allocation collects first
 
 void reserve_cell_store();
@@ -42,7 +45,20 @@ void reset_cell_store();
 bool allocate_cell_segment(uint32_t n, CellSegment* out);
 bool add_cell_segment();
 void collect_or_expand();
-CellRef new_cell(CellType type);
+// new_cell when the free list is empty or every allocation collects.
+CellRef new_cell_slowly(CellType type);
+
+// Takes a cell off the free list: the type stored, both halves NIL.
+inline CellRef new_cell(CellType type) {
+    CellRef c = heap.free_list;
+    if (c == NIL || gc_stress) return new_cell_slowly(type);
+    heap.free_list = cdr(c);
+    heap.free_cells -= 1;
+    cell_types[c] = type;
+    set_car(c, NIL);
+    set_cdr(c, NIL);
+    return c;
+}
 int cell_segment_count();
 const CellSegment& cell_segment(int i);
 

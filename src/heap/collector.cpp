@@ -1,15 +1,19 @@
 #include "heap/collector.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "core/arg_stack.h"
 #include "core/clock.h"
 #include "core/context.h"
+#include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/watched_values.h"
 #include "heap/cell_store.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"
@@ -62,7 +66,14 @@ void mark_roots() {
     for (CellRef** p = protect_stack.top; p != protect_stack.base;) mark_root(**--p);
     for (CellRef* p = arg_stack.base; p != arg_stack.top; ++p) mark_root(*p);
     for (int i = 0; i < MultipleValues.count; ++i) mark_root(MultipleValues.values[i]);
+    mark_root(unwind_value);  // an exit's value on its way back
+    for (const DeferredMarker* m = pending_markers; m; m = m->next()) m->mark_held(mark_root);
     for (CellRef* handle : registered_roots()) mark_root(*handle);
+}
+
+void close_stream_file(CellRef stream) {
+    int slot = static_cast<int16_t>(load_u16(stream, payload::FileSlot));
+    if (slot > 2 && collector_observers.close_file_slot) collector_observers.close_file_slot(slot);
 }
 
 void refuse_collection_for_low_stack() {
@@ -137,33 +148,38 @@ void clear_registered_roots() {
     for (CellRef* handle : registered_roots()) *handle = NIL;
 }
 
+// Locals, not the globals: every store through the byte-typed store may
+// alias them, and this loop visits every cell.
 void sweep_cells() {
-    heap.free_list = NIL;
-    heap.free_cells = 0;
+    static_assert(std::endian::native == std::endian::little);
+    uint8_t* types = cell_types;
+    uint8_t* payloads = cell_payloads;
+    CellRef free_list = NIL;
+    long free_cells = 0;
     const int shared_tables = 2;
     for (int s = 0; s < cell_segment_count(); ++s) {
         const CellSegment& segment = cell_segment(s);
         CellRef end = segment.first + segment.count;
         if (s < shared_tables) {
-            for (CellRef c = segment.first; c < end; ++c) cell_types[c] &= static_cast<uint8_t>(~MarkBit);
+            for (CellRef c = segment.first; c < end; ++c) types[c] &= static_cast<uint8_t>(~MarkBit);
             continue;
         }
         for (CellRef c = segment.first; c < end; ++c) {
-            if (marked(c)) {
-                cell_types[c] &= static_cast<uint8_t>(~MarkBit);
+            uint8_t type = types[c];
+            if (type & MarkBit) {
+                types[c] = type & static_cast<uint8_t>(~MarkBit);
                 continue;
             }
-            if (cell_types[c] == FileStream) {
-                int slot = static_cast<int16_t>(load_u16(c, payload::FileSlot));
-                if (slot > 2 && collector_observers.close_file_slot) collector_observers.close_file_slot(slot);
-            }
-            cell_types[c] = Free;
-            store_u32(c, payload::Car, NIL);
-            store_u32(c, payload::Cdr, heap.free_list);
-            heap.free_list = c;
-            heap.free_cells += 1;
+            if (type == FileStream) close_stream_file(c);
+            types[c] = Free;
+            uint64_t halves = static_cast<uint64_t>(free_list) << 32;  // car NIL, cdr the free list
+            std::memcpy(payloads + static_cast<size_t>(c) * 8, &halves, 8);
+            free_list = c;
+            ++free_cells;
         }
     }
+    heap.free_list = free_list;
+    heap.free_cells = free_cells;
 }
 
 void collect_garbage() {
@@ -175,6 +191,7 @@ void collect_garbage() {
     sweep_cells();
     cell_types[NIL] &= static_cast<uint8_t>(~MarkBit);
     heap.collections += 1;
+    refresh_watched_values();
     if (collector_observers.collection_finished) collector_observers.collection_finished();
     heap.collection_time_ms += run_time_ms() - started;
 }

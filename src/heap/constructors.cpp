@@ -10,7 +10,7 @@
 
 namespace korva {
 
-CellRef make_cons(CellRef head, CellRef tail) {
+CellRef make_cons_slowly(CellRef head, CellRef tail) {
     ProtectGuard guard(head, tail);
     CellRef c = new_cell(Cons);
     set_car(c, head);
@@ -18,10 +18,9 @@ CellRef make_cons(CellRef head, CellRef tail) {
     return c;
 }
 
-CellRef make_integer(int32_t n) {
-    if (n >= SharedFixnumLow && n <= SharedFixnumHigh) return shared_fixnum(n);
+CellRef make_boxed_integer(int32_t n) {
     CellRef c = new_cell(Fixnum);
-    store_u32(c, 0, static_cast<uint32_t>(n));
+    store_half(c, 0, static_cast<uint32_t>(n));
     return c;
 }
 

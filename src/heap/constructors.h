@@ -6,11 +6,29 @@
 #include <string_view>
 
 #include "heap/cell.h"
+#include "heap/cell_store.h"
 
 namespace korva {
 
-CellRef make_cons(CellRef car, CellRef cdr);
-CellRef make_integer(int32_t n);
+// make_cons when a collection may run first.
+CellRef make_cons_slowly(CellRef car, CellRef cdr);
+inline CellRef make_cons(CellRef head, CellRef tail) {
+    CellRef c = heap.free_list;
+    if (c == NIL || gc_stress) return make_cons_slowly(head, tail);
+    heap.free_list = cdr(c);
+    heap.free_cells -= 1;
+    cell_types[c] = Cons;
+    set_car(c, head);
+    set_cdr(c, tail);
+    return c;
+}
+
+// make_integer outside the shared small integers.
+CellRef make_boxed_integer(int32_t n);
+inline CellRef make_integer(int32_t n) {
+    if (n >= SharedFixnumLow && n <= SharedFixnumHigh) return shared_fixnum(n);
+    return make_boxed_integer(n);
+}
 CellRef make_flonum(double x);
 CellRef make_ratio(int32_t numerator, int32_t denominator);
 CellRef make_integer_complex(int32_t re, int32_t im);

@@ -1,6 +1,7 @@
 #include "heap/memory.h"
 
 #include "core/arg_stack.h"
+#include "core/context.h"
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -56,6 +57,8 @@ void initialise_memory() {
     reset_registers();
     clear_registered_roots();
     UnboundMarker = NIL;
+    unwind_value = NIL;
+    exit_in_flight = ExitInFlight{};
     reset_protect_stack();
     reset_arg_stack();
     create_nil();

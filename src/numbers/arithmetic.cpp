@@ -4,6 +4,7 @@
 #include "core/arg_fetch.h"
 #include "core/errors.h"
 #include "numbers/complex_pair.h"
+#include "numbers/fixnum_args.h"
 #include "numbers/number_builtins.h"
 #include "numbers/number_value.h"
 
@@ -173,9 +174,23 @@ CellRef accumulate(Op op) {
 
 }  // namespace
 
-CellRef lisp_add() { return more_args() ? accumulate(Op::Add) : number_to_cell(integer_number(0)); }
+CellRef lisp_add() {
+    int32_t a, b, sum;
+    if (two_fixnum_args(&a, &b) && !__builtin_add_overflow(a, b, &sum)) {
+        consume_remaining_args();
+        return make_integer(sum);
+    }
+    return more_args() ? accumulate(Op::Add) : number_to_cell(integer_number(0));
+}
 CellRef lisp_multiply() { return more_args() ? accumulate(Op::Multiply) : number_to_cell(integer_number(1)); }
-CellRef lisp_subtract() { return accumulate(Op::Subtract); }
+CellRef lisp_subtract() {
+    int32_t a, b, difference;
+    if (two_fixnum_args(&a, &b) && !__builtin_sub_overflow(a, b, &difference)) {
+        consume_remaining_args();
+        return make_integer(difference);
+    }
+    return accumulate(Op::Subtract);
+}
 CellRef lisp_divide() { return accumulate(Op::Divide); }
 CellRef lisp_min() { return accumulate(Op::Min); }
 CellRef lisp_max() { return accumulate(Op::Max); }

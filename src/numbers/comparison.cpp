@@ -1,6 +1,7 @@
 // The sign predicates, EVENP and ODDP, and the numeric comparisons.
 #include "core/arg_fetch.h"
 #include "core/errors.h"
+#include "numbers/fixnum_args.h"
 #include "core/system_symbols.h"
 #include "numbers/number_builtins.h"
 #include "numbers/number_value.h"
@@ -64,6 +65,11 @@ CellRef next_real_arg() {
 // Integers compare as integers until the first float or ratio; from then on
 // every value is a double.
 CellRef ordered(Order order) {
+    int32_t a, b;
+    if (two_fixnum_args(&a, &b)) {
+        consume_remaining_args();
+        return truth(in_order(order, a < b ? -1 : a > b ? 1 : 0));
+    }
     CellRef first = next_real_arg();
     bool integer_mode = type_byte(first) == Fixnum;
     int32_t previous_integer = integer_mode ? fixnum_value(first) : 0;
@@ -105,6 +111,11 @@ bool same_number(const NumberValue& a, const NumberValue& b) {
 
 // True when every argument equals the first; all arguments are checked.
 bool all_equal_to_first() {
+    int32_t a, b;
+    if (two_fixnum_args(&a, &b)) {
+        consume_remaining_args();
+        return a == b;
+    }
     NumberValue first, other;
     fetch_number(first);
     bool all_equal = true;

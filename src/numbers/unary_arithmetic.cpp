@@ -3,6 +3,7 @@
 
 #include "core/arg_fetch.h"
 #include "core/errors.h"
+#include "numbers/fixnum_args.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
@@ -44,8 +45,22 @@ CellRef add_one(NumberValue v, int delta) {
 
 }  // namespace
 
-CellRef lisp_one_plus() { return add_one(single_number_arg(), 1); }
-CellRef lisp_one_minus() { return add_one(single_number_arg(), -1); }
+namespace {
+
+CellRef step_by(int delta) {
+    int32_t result;
+    if (args_remaining == 1 && fixnump(*arg_cursor) &&
+        !__builtin_add_overflow(fixnum_value(*arg_cursor), delta, &result)) {
+        consume_remaining_args();
+        return make_integer(result);
+    }
+    return add_one(single_number_arg(), delta);
+}
+
+}  // namespace
+
+CellRef lisp_one_plus() { return step_by(1); }
+CellRef lisp_one_minus() { return step_by(-1); }
 
 CellRef lisp_abs() {
     NumberValue v = single_number_arg();

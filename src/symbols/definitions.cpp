@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/protect_stack.h"
+#include "core/watched_values.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"
 #include "symbols/symbol.h"
@@ -36,7 +37,7 @@ void establish_constant(CellRef symbol, CellRef value) {
 }
 
 void define_parameter(CellRef symbol, CellRef value) {
-    set_slot(symbol, SymbolValueSlot, value);
+    set_global_value(symbol, value);
     set_symbol_flags(symbol, SpecialFlags);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/arg_fetch.h"
 #include "core/errors.h"
+#include "core/watched_values.h"
 #include "symbols/symbol.h"
 
 namespace korva {
@@ -10,7 +11,7 @@ CellRef lisp_makunbound() {
     CellRef symbol = next_symbol_arg();
     check_no_more_args();
     if (is_constant(symbol)) error_with_arg("can't unbind constant", symbol);
-    set_slot(symbol, SymbolValueSlot, UnboundMarker);
+    set_global_value(symbol, UnboundMarker);
     set_symbol_flags(symbol, OrdinaryFlags);
     return symbol;
 }

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/watched_values.h"
 #include "objects/instance_variables.h"
 #include "symbols/symbol.h"
 
@@ -23,21 +24,7 @@ CellRef find_binding(CellRef frame, CellRef symbol) {
 
 }  // namespace
 
-CellRef lookup_value(CellRef symbol) {
-    for (CellRef env = LexicalEnvironment; consp(env); env = cdr(env)) {
-        CellRef frame = car(env);
-        if (is_method_frame(frame)) {
-            CellRef value;
-            if (find_instance_variable(frame, symbol, &value)) return value;
-            continue;
-        }
-        CellRef entry = find_binding(frame, symbol);
-        if (entry != NIL) return cdr(entry);
-    }
-    return global_value(symbol);
-}
-
-CellRef symbol_value(CellRef symbol) {
+CellRef symbol_value_after_unbound(CellRef symbol) {
     for (;;) {
         CellRef value = lookup_value(symbol);
         if (!is_unbound(value)) return value;
@@ -64,7 +51,7 @@ CellRef set_value(CellRef symbol, CellRef value) {
             return value;
         }
     }
-    set_slot(symbol, SymbolValueSlot, value);
+    set_global_value(symbol, value);
     return value;
 }
 
@@ -86,7 +73,7 @@ CellRef symbol_function(CellRef symbol) {
 }
 
 void define_constant(CellRef symbol, CellRef value) {
-    set_slot(symbol, SymbolValueSlot, value);
+    set_global_value(symbol, value);
     set_symbol_flags(symbol, ConstantFlags);
 }
 

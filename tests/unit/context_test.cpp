@@ -78,6 +78,51 @@ TEST_F(ContextTest, InterceptorStopsTheExitAndPassesItOn) {
     EXPECT_EQ(fixnum_value(unwind_value), 7);
 }
 
+TEST_F(ContextTest, ExitInFlightIsTakenByItsTargetWithTheStateRestored) {
+    Protected variable(new_symbol("*Y*"));
+    set_slot(variable, 0, make_integer(1));
+    CellRef* arg_top = arg_stack.top;
+    ContextFrame target(GoTarget, NIL);
+    ContextFrame passed(ReturnTarget, NIL);
+    bind_special(variable, make_integer(2));
+    open_frame(NIL);
+    start_exit(&target, 3, make_integer(9));
+    EXPECT_TRUE(exit_pending());
+    EXPECT_FALSE(passed.takes_exit());
+    EXPECT_TRUE(exit_pending());
+    passed.pop();
+    int code = 0;
+    ASSERT_TRUE(target.takes_exit(&code));
+    EXPECT_FALSE(exit_pending());
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(fixnum_value(unwind_value), 9);
+    EXPECT_EQ(fixnum_value(slot(variable, 0)), 1);
+    EXPECT_EQ(arg_stack.top, arg_top);
+    EXPECT_EQ(innermost_context, &target);
+}
+
+TEST_F(ContextTest, ExitInFlightRaisedAsTheExceptionStopsAtAnInterceptor) {
+    ContextFrame target(ThrowTarget, NIL);
+    int code = 0;
+    try {
+        ContextFrame interceptor(Interceptor, NIL);
+        try {
+            start_exit(&target, ThrowTarget, make_integer(5));
+            raise_pending_exit();
+        } catch (const Unwind& u) {
+            ASSERT_TRUE(interceptor.resumes(u));
+            EXPECT_FALSE(exit_pending());
+            EXPECT_EQ(pending_exit.target, &target);
+            continue_pending_exit(interceptor);
+        }
+    } catch (const Unwind& u) {
+        ASSERT_TRUE(target.resumes(u));
+        code = u.code;
+    }
+    EXPECT_EQ(code, ThrowTarget);
+    EXPECT_EQ(fixnum_value(unwind_value), 5);
+}
+
 TEST_F(ContextTest, ExitToAKindFindsTheInnermost) {
     ContextFrame top(CleanUpTarget | TopLevelTarget | BreakLevelTarget, NIL);
     int code = 0;

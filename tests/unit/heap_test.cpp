@@ -216,10 +216,20 @@ TEST_F(HeapTest, EmptyVectorSegmentKeptWithLittleFree) {
 TEST_F(HeapTest, CellStoreGrowsWhenCollectionLeavesTooFew) {
     long segments = heap.cell_segment_count;
     Protected list;
-    for (int i = 0; i < 5000; ++i) list = make_cons(NIL, list);
+    for (long i = 0, n = heap.free_cells + 5000; i < n; ++i) list = make_cons(NIL, list);
     EXPECT_GT(heap.cell_segment_count, segments);
     EXPECT_EQ(heap.total_cells, static_cast<long>(SharedFixnumCount + SharedCharacterCount) +
                                     static_cast<long>(heap.cell_segment_count - 2) * 2000);
+}
+
+TEST_F(HeapTest, CollectionLeavesEnoughFreeToPayForIt) {
+    Protected list;
+    for (int i = 0; i < 3000; ++i) list = make_cons(NIL, list);
+    collect_or_expand();
+    EXPECT_GE(heap.free_cells * 4, heap.total_cells);
+    if (!gc_stress) {
+        EXPECT_GE(heap.free_cells, MinimumFreeCells);
+    }
 }
 
 TEST_F(HeapTest, SymbolsStartUnboundWithTheirName) {

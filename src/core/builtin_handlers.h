@@ -3,6 +3,7 @@
 
 #include "core/core_builtins.h"
 #include "core/eval_builtins.h"
+#include "core/native_stack.h"
 #include "core/repl.h"
 #include "host/keyboard.h"
 #include "host/load.h"

@@ -3,6 +3,7 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/counted_walk.h"
 #include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/eval.h"
@@ -112,6 +113,7 @@ CellRef make_closure(CellRef name, CellRef kind, CellRef lambda_list, CellRef bo
     CellRef rest_symbol = NIL;
     Section section = Required;
     Protected p(lambda_list);
+    counted_length(lambda_list);
     for (; consp(p); p = cdr(p)) {
         CellRef element = car(p);
         if (is_lambda_keyword(element)) {

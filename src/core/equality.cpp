@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "core/errors.h"
+#include "core/counted_walk.h"
 #include "core/native_stack.h"
-#include "heap/cell_store.h"
 #include "heap/vector_space.h"
 
 namespace korva {
@@ -38,7 +37,7 @@ bool same_string(CellRef a, CellRef b) {
 }  // namespace
 
 bool equal(CellRef a, CellRef b) {
-    long walked = 0;
+    ConsCount walk;
     for (;;) {
         if (a == b) return true;
         if (a == NIL) return false;
@@ -50,7 +49,7 @@ bool equal(CellRef a, CellRef b) {
         if (type_byte(b) != Cons) return false;
         check_native_stack();
         if (!equal(car(a), car(b))) return false;
-        if (++walked > heap.total_cells) error_no_arg("circular list");
+        walk.step();
         a = cdr(a);
         b = cdr(b);
     }

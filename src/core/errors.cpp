@@ -74,7 +74,9 @@ CellRef break_with(const std::string& message, CellRef argument) {
 
 void add_exit_action(ExitAction action) { exit_actions().push_back(action); }
 
-void exit_program() {
+namespace {
+
+[[noreturn]] void leave_program(int status) {
     // Each action runs once, even if an action itself ends the program.
     auto& actions = exit_actions();
     while (!actions.empty()) {
@@ -82,13 +84,18 @@ void exit_program() {
         actions.pop_back();
         action();
     }
-    throw ProgramExit{0};
+    throw ProgramExit{status};
 }
+
+}  // namespace
+
+void exit_program() { leave_program(ExitNormal); }
 
 void fatal_error(const std::string& message) {
     // Straight to the console's handle: no stream, no break check, no heap.
     console_direct_text("error: " + message + "\n");
-    exit_program();
+    // A distinct status, so that a script or a build step sees the failure.
+    leave_program(ExitFatal);
 }
 
 }  // namespace korva

@@ -24,6 +24,12 @@ using BreakLoopFunction = CellRef (*)(const char* name, const std::string* conti
                                       const std::string& message, CellRef argument, bool continuable);
 extern BreakLoopFunction break_loop_function;
 
+// The process exit statuses: end of input and EXIT, the help text or a bad
+// switch, a fatal error.
+constexpr int ExitNormal = 0;
+constexpr int ExitUsage = 1;
+constexpr int ExitFatal = 2;
+
 [[noreturn]] void exit_program();
 [[noreturn]] void fatal_error(const std::string& message);
 

@@ -3,6 +3,7 @@
 #include "core/eval_inner.h"
 
 #include "core/arg_stack.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval_hooks.h"
 #include "core/native_stack.h"
@@ -31,11 +32,7 @@ namespace {
 
 inline bool applyhook_set() { return (watched_values & ApplyHookSet) != 0; }
 
-bool traced(CellRef symbol) {
-    for (CellRef p = slot(sym::tracelist, 0); consp(p); p = cdr(p))
-        if (car(p) == symbol) return true;
-    return false;
-}
+bool traced(CellRef symbol) { return memq(symbol, slot(sym::tracelist, 0)); }
 
 // Calls a SUBR or FSUBR on the innermost frame's n arguments.
 inline CellRef call_builtin(CellRef function, int n) {

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "core/arg_fetch.h"
 #include "core/errors.h"
 #include "heap/constructors.h"
 
 namespace korva {
 
-long StackMark = StackLowReserve;
+long StackMark = StackLowUnits;
 bool stack_warned = false;
 
 // Until a reference is recorded (unit tests) the stack counts as deep enough.
@@ -27,15 +28,26 @@ long native_stack_remaining() {
 }
 
 void native_stack_low() {
-    long remaining = native_stack_remaining();
-    long threshold = stack_warned ? StackLowReserve : StackMark;
+    long remaining = stack_units_remaining();
+    long threshold = stack_warned ? StackLowUnits : StackMark;
     if (threshold <= remaining) return;
     stack_warned = true;
-    if (remaining > StackLowReserve) {
+    if (remaining > StackLowUnits) {
         continuable_error("use full stack", "system stack is low, bytes left", make_integer(static_cast<int32_t>(remaining)));
         return;
     }
     abort_error("system stack overflow");
+}
+
+// Further arguments are not checked.
+CellRef lisp_set_stack_mark() {
+    long mark = fixnum_value(next_fixnum_arg());
+    long remaining = stack_units_remaining();
+    if (mark > remaining - StackLowUnits) mark = remaining;
+    if (mark <= StackLowUnits) mark = StackLowUnits;
+    long previous = StackMark;
+    StackMark = mark;
+    return make_integer(static_cast<int32_t>(previous));
 }
 
 }  // namespace korva

@@ -1,38 +1,46 @@
 // The native-stack budget. The interpreter runs on a large thread stack; the
 // thresholds of the original 16 KiB budget are scaled so that the C++ frames
-// between two checks always fit.
+// between two checks always fit. Lisp sees every stack figure in the original
+// units (one unit is StackScale bytes), so programs that set a mark keep
+// working.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "heap/cell.h"
+
 namespace korva {
 
 constexpr long StackScale = 128;
-constexpr long StackLowReserve = 512 * StackScale;     // the last warning level
+constexpr long StackLowUnits = 512;                      // the last warning level
+constexpr long StackLowReserve = StackLowUnits * StackScale;
 constexpr long GcStartReserve = 2048 * StackScale;     // a collection needs this much
 constexpr long GcMarkReserve = 256 * StackScale;       // marking stops below this
 // Enough for a recursion of a few hundred thousand calls; the ProtectStack
 // and the ArgStack are sized to outlast it.
 constexpr size_t InterpreterStackBytes = size_t{1} << 28;
 
-extern long StackMark;
+extern long StackMark;  // in Lisp units
 extern bool stack_warned;
 extern uintptr_t native_stack_reference;
 extern long native_stack_budget;
 
 // Records the reference address of the current thread's stack and its budget.
 void record_stack_reference(size_t budget_bytes);
-long native_stack_remaining();
+long native_stack_remaining();  // bytes
+inline long stack_units_remaining() { return native_stack_remaining() / StackScale; }
 // The warning or the overflow error of check_native_stack.
 void native_stack_low();
-// Runs on every evaluation of a call form: the test stays inline.
+// Runs on every evaluation of a call form: the test stays inline, in bytes.
 inline void check_native_stack() {
     char here;
     long remaining = native_stack_budget - static_cast<long>(native_stack_reference - reinterpret_cast<uintptr_t>(&here));
-    if ((stack_warned ? StackLowReserve : StackMark) > remaining) native_stack_low();
+    if ((stack_warned ? StackLowUnits : StackMark) * StackScale > remaining) native_stack_low();
 }
 // The built-in loop re-arms the warning at every pass.
 inline void rearm_stack_warning() { stack_warned = false; }
+
+CellRef lisp_set_stack_mark();
 
 }  // namespace korva

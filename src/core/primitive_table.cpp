@@ -397,7 +397,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"TOP-LEVEL-LOOP", SubrKind, lisp_top_level_loop},  // 378
     {"RESET-SYSTEM", SubrKind, lisp_reset_system},  // 379
     {"MAKE-RANDOM-STATE", SubrKind, lisp_make_random_state},  // 380
-    {"SET-STACK-MARK", SubrKind, not_implemented},  // 381
+    {"SET-STACK-MARK", SubrKind, lisp_set_stack_mark},  // 381
     {"MAKE-PACKAGE", SubrKind, lisp_make_package},  // 382
     {"IN-PACKAGE", FSubrKind, lisp_in_package},  // 383
     {"EXPORT", SubrKind, lisp_export},  // 384

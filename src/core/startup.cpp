@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/initial_system.h"
@@ -43,8 +45,21 @@ void write_stderr(const std::string& text) {
 
 struct InterpreterRun {
     StartupOptions options;
+    size_t stack_bytes = InterpreterStackBytes;
     int status = 0;
 };
+
+// KORVA_STACK_MIB (2 to 4096) sets the interpreter's stack. The tests use it
+// to overflow a small stack on purpose: the sanitizers cannot follow an
+// exception out of a stack deeper than 64 MiB.
+size_t interpreter_stack_bytes() {
+    const char* text = std::getenv("KORVA_STACK_MIB");
+    if (!text) return InterpreterStackBytes;
+    char* end = nullptr;
+    long mib = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || mib < 2 || mib > 4096) return InterpreterStackBytes;
+    return static_cast<size_t>(mib) << 20;
+}
 
 // Runs one start-up step under the top-level frame: an exit that reaches the
 // frame abandons the step, and start-up goes on with the next one.
@@ -84,6 +99,7 @@ void set_command_line(const StartupOptions& options) {
 
 void run_startup_functions() {
     Protected functions(slot(sym::startup_functions, 0));
+    counted_length(functions);
     for (; consp(functions); functions = cdr(functions)) {
         CellRef* base = open_frame(car(functions));
         close_frame(base, 0);
@@ -123,7 +139,7 @@ void start_interpreter(StartupOptions& options) {
 
 void* interpreter_thread(void* argument) {
     auto* run = static_cast<InterpreterRun*>(argument);
-    record_stack_reference(InterpreterStackBytes - (size_t{1} << 20));
+    record_stack_reference(run->stack_bytes - (size_t{1} << 20));
     try {
         start_interpreter(run->options);
     } catch (const ProgramExit& exit) {
@@ -141,7 +157,7 @@ int scan_switches(const std::vector<std::string>& arguments, StartupOptions& opt
         char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(arg.size() > 1 ? arg[1] : '\0')));
         std::string rest = arg.size() > 2 ? arg.substr(2) : "";
         switch (letter) {
-            case '?': write_stderr(HelpText); return 1;
+            case '?': write_stderr(HelpText); return ExitUsage;
             case 't':
                 options.has_transcript = true;
                 options.transcript = rest;
@@ -152,7 +168,7 @@ int scan_switches(const std::vector<std::string>& arguments, StartupOptions& opt
             default:
                 write_stderr("Bad switch: " + arg + "\n");
                 write_stderr(HelpText);
-                return 1;
+                return ExitUsage;
         }
     }
     return -1;
@@ -166,7 +182,8 @@ int run_program(int argc, char** argv) {
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, InterpreterStackBytes);
+    run.stack_bytes = interpreter_stack_bytes();
+    pthread_attr_setstacksize(&attributes, run.stack_bytes);
     pthread_t thread;
     if (pthread_create(&thread, &attributes, interpreter_thread, &run) != 0) {
         // No large stack to be had: run on this one with its own budget.

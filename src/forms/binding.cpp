@@ -1,6 +1,7 @@
 #include "forms/binding.h"
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
@@ -29,6 +30,7 @@ void bind_variables(CellRef bindings, bool parallel) {
     Protected frame(make_cons(NIL, LexicalEnvironment));
     Protected pending;  // parallel special bindings, newest first
     Protected value;
+    counted_length(bindings);
     if (!parallel) LexicalEnvironment = frame;
     for (; consp(rest); rest = cdr(rest)) {
         CellRef element = car(rest);
@@ -82,6 +84,7 @@ CellRef lisp_progv() {
     Protected values(eval_inner(next_arg()));
     if (exit_pending()) return NIL;
     if (!listp(values)) bad_argument_type(values);
+    counted_length(symbols);
     Protected saved_dynamic(DynamicBindings);
     for (; consp(symbols); symbols = cdr(symbols)) {
         CellRef symbol = car(symbols);
@@ -110,6 +113,7 @@ CellRef function_binding_form(FunctionBinding which) {
     CellRef kind = which == FunctionBinding::Macrolet ? sym::macro : sym::lambda;
     // LABELS closures share the new frame, so they see all its definitions.
     CellRef closure_env = which == FunctionBinding::Labels ? frame.value : outer.value;
+    counted_length(definitions);
     for (Protected rest(definitions); consp(rest); rest = cdr(rest)) {
         CellRef definition = car(rest);
         if (!consp(definition)) {

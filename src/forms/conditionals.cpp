@@ -1,6 +1,7 @@
 #include "forms/conditionals.h"
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
@@ -33,9 +34,13 @@ namespace {
 
 bool case_clause_selected(CellRef keys, CellRef key, bool last_clause) {
     if (keys == sym::t && last_clause) return true;
-    if (listp(keys))
-        for (CellRef p = keys; consp(p); p = cdr(p))
+    if (listp(keys)) {
+        ConsCount walk;
+        for (CellRef p = keys; consp(p); p = cdr(p)) {
+            walk.step();
             if (eql(car(p), key)) return true;
+        }
+    }
     return eql(keys, key);
 }
 

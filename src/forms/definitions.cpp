@@ -1,6 +1,7 @@
 #include "forms/definitions.h"
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
@@ -67,10 +68,8 @@ CellRef lisp_defvar() {
 CellRef lisp_trace() {
     while (more_args()) {
         CellRef symbol = next_symbol_arg();
-        bool present = false;
-        for (CellRef p = slot(sym::tracelist, 0); consp(p); p = cdr(p))
-            if (car(p) == symbol) present = true;
-        if (!present) set_global_value(sym::tracelist, make_cons(symbol, slot(sym::tracelist, 0)));
+        CellRef traced = slot(sym::tracelist, 0);
+        if (!memq(symbol, traced)) set_global_value(sym::tracelist, make_cons(symbol, traced));
     }
     return slot(sym::tracelist, 0);
 }
@@ -84,7 +83,9 @@ void unlink_first(CellRef symbol) {
         set_global_value(sym::tracelist, cdr(list));
         return;
     }
+    ConsCount walk;
     for (CellRef p = list; consp(cdr(p)); p = cdr(p)) {
+        walk.step();
         if (car(cdr(p)) == symbol) {
             set_cdr(p, cdr(cdr(p)));
             return;

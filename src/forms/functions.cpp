@@ -1,6 +1,7 @@
 #include "forms/functions.h"
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/native_stack.h"
@@ -79,6 +80,7 @@ CellRef copy_top_level(CellRef list, CellRef tail) {
     Protected source(list);
     Protected head;
     CellRef last = NIL;  // reachable through head
+    counted_length(list);
     for (; consp(source); source = cdr(source)) {
         CellRef cell = make_cons(car(source), NIL);
         if (last == NIL)

@@ -31,7 +31,7 @@ void print_status() {
     std::snprintf(text, sizeof text, "\n[ Free: %ld, Total: %ld, GC calls: %ld,\n  Edepth: %d, Adepth %d, Sdepth: %d ]",
                   heap.free_cells, heap.total_bytes, heap.collections,
                   static_cast<int>(protect_stack.limit - protect_stack.top),
-                  static_cast<int>(arg_stack.limit - arg_stack.top), static_cast<int>(native_stack_remaining()));
+                  static_cast<int>(arg_stack.limit - arg_stack.top), static_cast<int>(stack_units_remaining()));
     error_output_text(text);
     flush_console_output();
 }

@@ -2,6 +2,7 @@
 
 #include "core/arg_fetch.h"
 #include "core/arg_stack.h"
+#include "core/counted_walk.h"
 #include "core/equality.h"
 #include "core/errors.h"
 #include "core/eval.h"
@@ -76,18 +77,27 @@ bool has_compound_type(CellRef x, CellRef specifier) {
         return is_instance_of(x, operand);
     }
     if (head == sym::and_symbol) {
-        for (Protected rest(cdr(specifier)); consp(rest); rest = cdr(rest))
+        ConsCount walk;
+        for (Protected rest(cdr(specifier)); consp(rest); rest = cdr(rest)) {
+            walk.step();
             if (!object_has_type(x, car(rest))) return false;
+        }
         return true;
     }
     if (head == sym::or_symbol) {
-        for (Protected rest(cdr(specifier)); consp(rest); rest = cdr(rest))
+        ConsCount walk;
+        for (Protected rest(cdr(specifier)); consp(rest); rest = cdr(rest)) {
+            walk.step();
             if (object_has_type(x, car(rest))) return true;
+        }
         return false;
     }
     if (head == sym::member) {
-        for (CellRef rest = cdr(specifier); consp(rest); rest = cdr(rest))
+        ConsCount walk;
+        for (CellRef rest = cdr(specifier); consp(rest); rest = cdr(rest)) {
+            walk.step();
             if (eql(x, car(rest))) return true;
+        }
         return false;
     }
     error_with_arg("bad type specifier", specifier);

@@ -112,9 +112,9 @@ CellRef lisp_last() {
     CellRef list = next_list_arg();
     check_no_more_args();
     if (list == NIL) return NIL;
-    long count = 0, limit = heap_cell_limit();
+    ConsCount walk;
     while (consp(cdr(list))) {
-        count_cons(count, limit);
+        walk.step();
         list = cdr(list);
     }
     return list;

@@ -67,7 +67,6 @@ CellRef lisp_butlast() {
 CellRef lisp_nconc() {
     if (!more_args()) return NIL;
     CellRef result = NIL, last = NIL;
-    long limit = heap_cell_limit();
     while (args_remaining > 1) {
         CellRef list = next_arg();
         if (list == NIL) continue;
@@ -77,8 +76,8 @@ CellRef lisp_nconc() {
         } else {
             set_cdr(last, list);
         }
-        long count = 0;
-        for (last = list; consp(cdr(last)); last = cdr(last)) count_cons(count, limit);
+        ConsCount walk;
+        for (last = list; consp(cdr(last)); last = cdr(last)) walk.step();
     }
     CellRef rest = next_arg();
     if (last == NIL) return rest;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "heap/cell.h"
 
 namespace korva {
@@ -24,12 +25,5 @@ struct ListTest {
 ListTest take_list_test();
 // x when the key is NIL, else (key x).
 CellRef apply_key(CellRef key, CellRef x);
-
-// Counted walks: more conses than cells in the heap means a circular list.
-[[noreturn]] void circular_list();
-long heap_cell_limit();
-void count_cons(long& count, long limit);
-// The number of conses of a list (a counted walk).
-long counted_length(CellRef list);
 
 }  // namespace korva

@@ -38,9 +38,11 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
         }
     }
     Protected head, tail;
-    long steps = 0, limit = heap_cell_limit();
+    // The heap's size at the start bounds the steps and each joined list.
+    long limit = heap.total_cells;
+    ConsCount steps(limit);
     for (;;) {
-        count_cons(steps, limit);
+        steps.step();
         CellRef* base = open_frame(function);
         int n = 0;
         for (CellRef c = cursors; c != NIL; c = cdr(c), ++n) {
@@ -60,9 +62,9 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
             if (!consp(value)) error_with_arg("non-list to concatenate", value);
             link_at_end(head, tail, value);
             CellRef end = value;
-            long count = 0;
+            ConsCount walk(limit);
             while (consp(cdr(end))) {
-                count_cons(count, limit);
+                walk.step();
                 end = cdr(end);
             }
             tail = end;

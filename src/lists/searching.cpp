@@ -1,5 +1,5 @@
 // MEMBER and ASSOC (paired walks that end quietly on a circular list), ADJOIN
-// and the set operations.
+// and the set operations (counted walks).
 #include "core/arg_fetch.h"
 #include "core/equality.h"
 #include "core/protect_stack.h"
@@ -39,7 +39,9 @@ CellRef member_tail(CellRef item, CellRef list, const ListTest& t) {
 // Membership of the set operations: the key applies to both sides.
 bool in_set(CellRef x, CellRef list, const ListTest& t) {
     Protected p(list);
+    ConsCount walk;
     for (; consp(p); p = cdr(p)) {
+        walk.step();
         if (t.matches_both(x, car(p))) return true;
     }
     return false;
@@ -85,6 +87,7 @@ CellRef lisp_adjoin() {
 
 CellRef lisp_union() {
     TwoLists l = take_two_lists();
+    counted_length(l.second);
     Protected result(l.first), p(l.second);
     for (; consp(p); p = cdr(p)) {
         if (!in_set(car(p), l.first, l.test)) result = make_cons(car(p), result);
@@ -94,6 +97,7 @@ CellRef lisp_union() {
 
 CellRef lisp_intersection() {
     TwoLists l = take_two_lists();
+    counted_length(l.second);
     Protected result, p(l.second);
     for (; consp(p); p = cdr(p)) {
         if (in_set(car(p), l.first, l.test)) result = make_cons(car(p), result);
@@ -103,6 +107,7 @@ CellRef lisp_intersection() {
 
 CellRef lisp_set_difference() {
     TwoLists l = take_two_lists();
+    counted_length(l.first);
     Protected result, p(l.first);
     for (; consp(p); p = cdr(p)) {
         if (!in_set(car(p), l.second, l.test)) result = make_cons(car(p), result);
@@ -112,7 +117,9 @@ CellRef lisp_set_difference() {
 
 CellRef lisp_subsetp() {
     TwoLists l = take_two_lists();
+    ConsCount walk;
     for (Protected p(l.first); consp(p); p = cdr(p)) {
+        walk.step();
         if (!in_set(car(p), l.second, l.test)) return NIL;
     }
     return sym::t;

@@ -116,7 +116,10 @@ CellRef lisp_sort() {
     check_other_keys();
     if (sequence == NIL) return NIL;
     uint8_t type = type_byte(sequence);
-    if (type == Cons) return sort_list(sequence, order);
+    if (type == Cons) {
+        counted_length(sequence);  // the partitions would loop on a cycle
+        return sort_list(sequence, order);
+    }
     if (type != String && type != Array) bad_argument_type(sequence);
     Elements elements{sequence, type == String};
     int n = type == String ? string_length(sequence) : slot_count(sequence);

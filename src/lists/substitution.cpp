@@ -14,7 +14,9 @@ namespace {
 // called with the subtree first and no key on the alist side.
 CellRef alist_hit(CellRef alist, CellRef tree, const ListTest& t) {
     Protected keyed(apply_key(t.key, tree));
+    ConsCount walk;
     for (Protected p(alist); consp(p); p = cdr(p)) {
+        walk.step();
         CellRef element = car(p);
         if (consp(element) && test_two(keyed, car(element), t.test, NIL) == t.is_test) return element;
     }
@@ -41,7 +43,7 @@ template <typename Replacement>
 void substitute_in_place(CellRef holder, bool in_car, Replacement& replacement) {
     check_native_stack();
     Protected place(holder);
-    long count = 0, limit = heap_cell_limit();
+    ConsCount walk;
     for (;;) {
         CellRef value = in_car ? car(place) : cdr(place);
         CellRef by;
@@ -53,7 +55,7 @@ void substitute_in_place(CellRef holder, bool in_car, Replacement& replacement) 
         substitute_in_place(value, true, replacement);
         place = value;
         in_car = false;
-        count_cons(count, limit);
+        walk.step();
     }
 }
 

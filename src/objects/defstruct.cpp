@@ -103,9 +103,9 @@ private:
     void include(CellRef rest) {
         ProtectGuard guard(rest);
         if (!consp(rest) || !symbolp(car(rest))) error_with_arg("expecting a structure name", rest);
-        long count = 0, limit = heap_cell_limit();
+        ConsCount walk;
         for (Protected p(get_property(car(rest), sym::struct_slots)); consp(p); p = cdr(p)) {
-            count_cons(count, limit);
+            walk.step();
             CellRef entry = car(p);
             if (consp(entry) && consp(cdr(entry))) define_slot(car(entry), car(cdr(entry)));
         }

@@ -82,14 +82,13 @@ CellRef read_radix_integer(CellRef stream, int radix) {
     return list1(make_integer(static_cast<int32_t>(value)));
 }
 
-bool is_real(CellRef x) { return type_byte(x) == Fixnum || type_byte(x) == Flonum || type_byte(x) == Ratio; }
-
+// Only the shape is checked here: the constructor names a part that is not a
+// number ("not a number"), also when suppressed tokens made both parts NIL.
 CellRef read_complex(CellRef stream) {
     Protected parts;
     read_item(stream, &parts.value);
     CellRef s = parts;
-    if (!consp(s) || !consp(cdr(s)) || cdr(cdr(s)) != NIL || !is_real(car(s)) || !is_real(car(cdr(s))))
-        error_with_arg("bad complex number specification", parts);
+    if (!consp(s) || !consp(cdr(s)) || cdr(cdr(s)) != NIL) error_with_arg("bad complex number specification", parts);
     Protected c(make_complex_from_reals(car(s), car(cdr(s))));
     return list1(c);
 }

@@ -29,7 +29,7 @@ void put_char(CellRef stream, int code) { korva::put_char(stream, code); }
 std::string take_queue_text(CellRef stream) { return korva::take_queue_text(stream); }
 CellRef take_queue_string(CellRef stream) { return korva::take_queue_string(stream); }
 int queue_column(CellRef stream) { return korva::queue_column(stream); }
-int output_count() { return output_counter; }
+long output_count() { return output_counter; }
 void reset_output_count() { output_counter = 0; }
 int console_column() { return console.column; }
 std::string file_slot_name(int slot) { return slot_name(slot); }

@@ -20,7 +20,7 @@ std::string take_queue_text(CellRef stream);
 CellRef take_queue_string(CellRef stream);
 // Characters after the last newline in a string stream.
 int queue_column(CellRef stream);
-int output_count();
+long output_count();
 void reset_output_count();
 int console_column();
 // The name recorded for an open-file slot.

@@ -1,4 +1,6 @@
 // PRINT, PRIN1, PRINC, TERPRI, FRESH-LINE, FLATSIZE and FLATC.
+#include <cstdint>
+
 #include "core/arg_fetch.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
@@ -28,7 +30,10 @@ CellRef print_with(bool escape, bool newline) {
 CellRef measured(bool escape) {
     CellRef object = next_arg();
     check_no_more_args();
-    return make_integer(flat_size(object, escape));
+    long count = flat_size(object, escape);
+    // Beyond the FIXNUM range a count becomes a float, like every integer.
+    if (count > INT32_MAX) return make_flonum(static_cast<double>(count));
+    return make_integer(static_cast<int32_t>(count));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/eval.h"
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -335,6 +336,9 @@ void print_symbol_name(CellRef stream, std::string_view name, bool escape) {
 
 void print_item(CellRef stream, CellRef x_arg, bool escape) {
     check_native_stack();
+    // A structure circular through cars and cdrs prints for ever; printing
+    // to NIL or a string never meets the console's break check.
+    tick_break_countdown();
     if (measure_done(stream)) return;
     Protected x(x_arg);
     ProtectGuard g(stream);
@@ -396,7 +400,7 @@ void print_object(CellRef stream, CellRef object, bool escape) {
     print_item(stream, object, escape);
 }
 
-int flat_size(CellRef object, bool escape, int cap) {
+long flat_size(CellRef object, bool escape, int cap) {
     outside::reset_output_count();
     MeasureCap capped(cap);
     reset_print_limits();

@@ -14,7 +14,7 @@ void print_object(CellRef stream, CellRef object, bool escape);
 void reset_print_limits();
 // The number of characters print_object writes, counted by printing to NIL.
 // With a cap the count may stop once it reaches the cap.
-int flat_size(CellRef object, bool escape, int cap = 0);
+long flat_size(CellRef object, bool escape, int cap = 0);
 void print_item(CellRef stream, CellRef object, bool escape);
 void print_symbol_name(CellRef stream, std::string_view name, bool escape);
 // The text print_symbol_name writes.

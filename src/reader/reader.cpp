@@ -1,6 +1,7 @@
 #include "reader/reader.h"
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
@@ -190,19 +191,27 @@ bool feature_present(CellRef expression, char sign) {
         present = false;
         CellRef features = rsym::value_of(rsym::features);
         if (features == UnboundMarker) features = NIL;
-        for (; consp(features); features = cdr(features))
+        for (ConsCount walk; consp(features); features = cdr(features)) {
+            walk.step();
             if (car(features) == expression) {
                 present = true;
                 break;
             }
+        }
     } else {
         CellRef op = car(expression), args = cdr(expression);
         if (op == rsym::feature_and) {
             present = true;
-            for (; consp(args) && present; args = cdr(args)) present = feature_present(car(args), '+');
+            for (ConsCount walk; consp(args) && present; args = cdr(args)) {
+                walk.step();
+                present = feature_present(car(args), '+');
+            }
         } else if (op == rsym::feature_or) {
             present = false;
-            for (; consp(args) && !present; args = cdr(args)) present = feature_present(car(args), '+');
+            for (ConsCount walk; consp(args) && !present; args = cdr(args)) {
+                walk.step();
+                present = feature_present(car(args), '+');
+            }
         } else if (op == rsym::feature_not) {
             present = !feature_present(consp(args) ? car(args) : NIL, '+');
         } else {

@@ -12,7 +12,7 @@
 
 namespace korva {
 
-uint16_t output_counter = 0;
+uint32_t output_counter = 0;
 
 namespace {
 

@@ -29,7 +29,7 @@ void flush_written(CellRef stream);
 
 // Characters passed to put_char, NIL included; FLATSIZE, FORMAT and the
 // pretty printer reset it to measure printed text.
-extern uint16_t output_counter;
+extern uint32_t output_counter;
 
 // Drops the console stream's pending character and the rest of the console
 // input line, before a prompt.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -30,24 +31,8 @@ CellRef package_arg_or_current() {
 
 CellRef next_package_designator_arg() { return coerce_package(next_arg()); }
 
-bool contains(CellRef list, CellRef item) {
-    for (; consp(list); list = cdr(list)) {
-        if (car(list) == item) return true;
-    }
-    return false;
-}
-
-void check_not_circular(CellRef list) {
-    CellRef slow = list, fast = list;
-    while (consp(fast) && consp(cdr(fast))) {
-        slow = cdr(slow);
-        fast = cdr(cdr(fast));
-        if (slow == fast) error_no_arg("circular list");
-    }
-}
-
 CellRef copy_top_level(CellRef list) {
-    check_not_circular(list);
+    counted_length(list);
     Protected source(list), head(NIL), last(NIL);
     for (; consp(source); source = cdr(source)) {
         CellRef cell = make_cons(car(source), NIL);
@@ -64,7 +49,9 @@ CellRef copy_top_level(CellRef list) {
 // package other than the one being named.
 void check_nicknames(CellRef nicknames, CellRef package) {
     if (!listp(nicknames)) error_with_arg("must be a list", nicknames);
+    ConsCount walk;
     for (CellRef p = nicknames; consp(p); p = cdr(p)) {
+        walk.step();
         CellRef nickname = car(p);
         if (!stringp(nickname) && !symbolp(nickname)) error_with_arg("not a string or symbol", nickname);
         CellRef owner = find_package_by_name(designator_name(nickname));
@@ -80,6 +67,7 @@ CellRef apply_to_each(ElementOperation operation) {
     if (!consp(elements)) elements = make_cons(elements, NIL);
     Protected package(package_arg_or_current());
     check_no_more_args();
+    counted_length(elements);
     for (Protected p(elements.value); consp(p); p = cdr(p)) operation(car(p), package);
     return sym::t;
 }
@@ -112,6 +100,7 @@ CellRef lisp_make_package() {
     check_other_keys();
     if (has_nicknames) check_nicknames(nicknames, NIL);
     if (has_uses && !listp(uses)) error_with_arg("must be a list", uses);
+    counted_length(uses);  // before the package exists
     if (find_package_by_name(name) != NIL) error_with_arg("package already exists", name_arg);
     Protected package(make_package_named(name));
     set_nicknames(package, nicknames);
@@ -262,7 +251,7 @@ CellRef lisp_find_all_symbols() {
     Protected result(NIL);
     for (Protected p(PackageList); consp(p); p = cdr(p)) {
         SymbolLookup found = find_symbol(name, car(p));
-        if (found.code != NotFound && !contains(result, found.symbol)) result = make_cons(found.symbol, result);
+        if (found.code != NotFound && !memq(found.symbol, result)) result = make_cons(found.symbol, result);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -14,13 +15,6 @@
 namespace korva {
 
 namespace {
-
-bool memq(CellRef item, CellRef list) {
-    for (; consp(list); list = cdr(list)) {
-        if (car(list) == item) return true;
-    }
-    return false;
-}
 
 // The list without the item, unlinked in place.
 CellRef delete_eq(CellRef item, CellRef list) {

@@ -1,5 +1,6 @@
 #include "symbols/property_list.h"
 
+#include "core/counted_walk.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
 #include "symbols/symbol.h"
@@ -7,7 +8,9 @@
 namespace korva {
 
 CellRef find_property(CellRef plist, CellRef indicator) {
+    ConsCount walk;
     for (CellRef p = plist; consp(p) && consp(cdr(p)); p = cdr(cdr(p))) {
+        walk.step();
         if (car(p) == indicator) return cdr(p);
     }
     return NIL;
@@ -32,7 +35,9 @@ void put_property(CellRef symbol, CellRef value, CellRef indicator) {
 
 void remove_property(CellRef symbol, CellRef indicator) {
     CellRef previous_value_cell = NIL;  // the value cell before the pair, NIL at the front
+    ConsCount walk;
     for (CellRef p = symbol_plist(symbol); consp(p) && consp(cdr(p)); p = cdr(cdr(p))) {
+        walk.step();
         if (car(p) == indicator) {
             CellRef after = cdr(cdr(p));
             if (previous_value_cell == NIL)

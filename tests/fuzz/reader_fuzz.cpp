@@ -1,8 +1,15 @@
 // libFuzzer target: the reader must never crash or hang on any bytes. Every
-// object read is printed with escapes and read back.
+// object read is printed with escapes, read back and printed again: the two
+// texts must be the same, except where the printed form loses information by
+// design (floats print six digits, -0.0 as -0, #C(1.0 0.0) as #C(1 0), an
+// infinity as inf; a symbol named "." reads back as the list reader's dot;
+// "#<...>" objects cannot be read).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/context.h"
 #include "core/native_stack.h"
@@ -42,21 +49,58 @@ CellRef stream_of(const std::string& text) {
     return s;
 }
 
-// Reads every object of the text; false when an error ended the reading.
-bool read_all(const std::string& text, std::string* printed) {
+// Whether the printed form of the object may read back as something else.
+bool lossy(CellRef x) {
+    switch (type_byte(x)) {
+        case Flonum: return true;
+        case Complex: return type_byte(slot(x, 0)) != Fixnum;
+        case Symbol: return x != NIL && string_length(slot(x, 3)) == 1 && string_text(slot(x, 3))[0] == '.';
+        case Cons:
+            for (; consp(x); x = cdr(x))
+                if (lossy(car(x))) return true;
+            return x != NIL && lossy(x);
+        case Array:
+            for (int i = 0; i < slot_count(x); ++i)
+                if (lossy(slot(x, i))) return true;
+            return false;
+        default: return false;
+    }
+}
+
+struct Printed {
+    std::string text;
+    bool comparable;  // printed without loss, so reading it back must give the same text
+};
+
+// Reads every object of the text and prints each; false when an error ended
+// the reading.
+bool read_all(const std::string& text, std::vector<Printed>* printed) {
     ContextFrame trap(ErrorTrap, NIL);
     try {
         Protected stream(stream_of(text));
         Protected object;
         int count = 0;
         while (count++ < 64 && read_expression(stream, &object.value)) {
-            if (printed) *printed += print_to_string(object, true) + " ";
+            std::string out = print_to_string(object, true);
+            printed->push_back({out, !lossy(object) && out.find("#<") == std::string::npos});
         }
         return true;
     } catch (const Unwind& u) {
         if (!trap.resumes(u)) throw;
         return false;
     }
+}
+
+[[noreturn]] void round_trip_failed(const std::string& first, const std::string& again) {
+    std::fprintf(stderr, "printed: [%s]\nread back and printed: [%s]\n", first.c_str(), again.c_str());
+    std::abort();
+}
+
+void check_round_trip(const Printed& p) {
+    std::vector<Printed> again;
+    if (!read_all(p.text, &again)) round_trip_failed(p.text, "(a reader error)");
+    if (again.size() != 1) round_trip_failed(p.text, "(" + std::to_string(again.size()) + " objects)");
+    if (again[0].text != p.text) round_trip_failed(p.text, again[0].text);
 }
 
 long inputs = 0;
@@ -81,7 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         --size;
     }
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::string printed;
-    if (read_all(text, &printed)) read_all(printed, nullptr);
+    std::vector<Printed> printed;
+    read_all(text, &printed);
+    for (const Printed& p : printed)
+        if (p.comparable) check_round_trip(p);
     return 0;
 }

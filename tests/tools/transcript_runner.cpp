@@ -17,9 +17,13 @@
 //   --- status: 0               (optional: 0 when absent)
 //   --- deep                    (optional: a recursion hundreds of thousands of
 //                                calls deep; skipped under KORVA_GC_STRESS, where
-//                                it would take hours, and in sanitizer builds
-//                                (KORVA_SANITIZED), whose stack handling cannot
-//                                unwind so deep a stack)
+//                                it would take hours)
+//   --- overflow                (optional: the case overflows the interpreter's
+//                                stack on purpose; in sanitizer builds
+//                                (KORVA_SANITIZED) it runs on a 32 MiB stack
+//                                (KORVA_STACK_MIB), since the sanitizers cannot
+//                                follow an exception out of a stack deeper than
+//                                64 MiB)
 //   --- large                   (optional: tens of thousands of allocations on
 //                                a large heap; skipped under KORVA_GC_STRESS,
 //                                where each of them collects that heap)
@@ -69,6 +73,7 @@ struct Case {
     std::optional<std::string> expected_stderr;
     int expected_status = 0;
     bool deep = false;
+    bool overflow = false;
     bool large = false;
 };
 
@@ -152,6 +157,8 @@ std::vector<Case> parse(const std::string& path) {
                 section = &c.files.back().second;
             } else if (header == "deep") {
                 c.deep = true;
+            } else if (header == "overflow") {
+                c.overflow = true;
             } else if (header == "large") {
                 c.large = true;
             } else if (header == "stdin") {
@@ -325,14 +332,15 @@ int main(int argc, char** argv) {
     std::free(resolved);
     int timeout = std::getenv("KORVA_GC_STRESS") ? 600 : 60;
     bool stress = std::getenv("KORVA_GC_STRESS") != nullptr;
-    bool skip_deep = stress || std::getenv("KORVA_SANITIZED") != nullptr;
+    bool small_stack_for_overflow = std::getenv("KORVA_SANITIZED") != nullptr;
     int passed = 0, failed = 0, skipped = 0;
     for (int f = 2; f < argc; ++f) {
-        for (const Case& c : parse(argv[f])) {
-            if ((skip_deep && c.deep) || (stress && c.large)) {
+        for (Case& c : parse(argv[f])) {
+            if (stress && (c.deep || c.large)) {
                 ++skipped;
                 continue;
             }
+            if (small_stack_for_overflow && c.overflow) c.env.push_back("KORVA_STACK_MIB=32");
             Outcome o = run_case(korva, c, timeout);
             bool ok = !o.timed_out && o.status == c.expected_status &&
                       (!c.expected_stdout || matches(*c.expected_stdout, o.out)) &&

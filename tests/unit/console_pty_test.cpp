@@ -488,7 +488,7 @@ TEST(ConsolePty, KorvaRestoresTheTerminalOnEveryWayOut) {
     ASSERT_TRUE(failing.started());
     failing.send("(car 1)\r");
     EXPECT_TRUE(failing.wait_for("error: bad argument type - 1\r\nerror: uncaught error\r\n"));
-    EXPECT_EQ(failing.finish().kind, korva::testing::Ending::Exited);
+    EXPECT_EQ(failing.finish(), 2);  // the fatal status
     EXPECT_TRUE(failing.settings_restored());
 }
 

@@ -160,11 +160,17 @@ TEST_F(ContextTest, LowNativeStackIsContinuableThenOverflow) {
     // Below a raised mark but above the last reserve (and above what a
     // collection needs): the first check warns.
     long saved_mark = StackMark;
-    StackMark = 2 * GcStartReserve;
+    StackMark = 2 * GcStartReserve / StackScale;
     record_stack_reference(static_cast<size_t>(GcStartReserve) * 3 / 2);
     rearm_stack_warning();
     std::string first = error_message_of([] { check_native_stack(); });
-    EXPECT_EQ(first.rfind("error: system stack is low, bytes left - ", 0), 0u) << first;
+    const std::string low = "error: system stack is low, bytes left - ";
+    ASSERT_EQ(first.rfind(low, 0), 0u) << first;
+    // What is left, in Lisp's units: a little less than the whole budget.
+    long left = std::stol(first.substr(low.size()));
+    long budget = GcStartReserve * 3 / 2 / StackScale;
+    EXPECT_LE(left, budget);
+    EXPECT_GT(left, budget - 64);
     EXPECT_TRUE(stack_warned);
     record_stack_reference(static_cast<size_t>(StackLowReserve) - 1024);
     EXPECT_EQ(error_message_of([] { check_native_stack(); }), "error: system stack overflow");

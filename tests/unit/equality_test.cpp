@@ -57,7 +57,14 @@ TEST_F(EqualityTest, EqualOnTwoCircularListsIsAnError) {
     set_cdr(cdr(cdr(a)), a);
     set_cdr(cdr(cdr(b)), b);
     EXPECT_EQ(error_message_of([] { equal(a, b); }), "error: circular list");
-    EXPECT_TRUE(equal(a, a));
+    // Two lists that reach the same circular tail meet an identical cdr and
+    // stop there; lists that differ before going round stop at the difference.
+    Protected x(make_cons(make_integer(7), a)), y(make_cons(make_integer(7), a));
+    EXPECT_NE(x.value, y.value);
+    EXPECT_TRUE(equal(x, y));
+    Protected c(numbers(3, 9));
+    set_cdr(cdr(cdr(c)), c);
+    EXPECT_FALSE(equal(a, c));
 }
 
 }  // namespace

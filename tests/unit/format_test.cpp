@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/arg_stack.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
@@ -173,13 +174,34 @@ TEST_F(ReaderTest, FormatToStreams) {
 }
 
 TEST_F(ReaderTest, FormatIterationLeavesStacksBalanced) {
-    std::string many = "(";
-    for (int i = 0; i < 2500; ++i) many += "x ";
-    many += ")";
-    std::string out = format_nil("~{~A~}", many);
-    EXPECT_EQ(out.size(), 2500u);
+    std::string items, sublists;
+    for (int i = 0; i < 1000; ++i) {
+        items += "x ";
+        sublists += "(x) ";
+    }
+    CellRef** protect_top = protect_stack.top;
+    CellRef* arg_top = arg_stack.top;
+    CellRef* arg_frame = arg_stack.frame;
+    // Room for the arguments of each call and a few entries more: a pass
+    // that left one entry behind overflows long before the 1000th.
+    protect_stack.limit = protect_stack.top + 400;
+    arg_stack.limit = arg_stack.top + 64;
+    std::string from_sublists = format_nil("~:{~A~}", "(" + sublists + ")");
+    arg_stack.limit = arg_stack.top + 1100;
+    std::string from_list = format_nil("~{~A~}", "(" + items + ")");
+    std::string from_arguments = format_nil("~@{~A~}", items);
+    std::string from_argument_sublists = format_nil("~:@{~A~}", sublists);
+    restore_arg_limit();
+    restore_protect_limit();
+    EXPECT_EQ(from_sublists.size(), 1000u);
+    EXPECT_EQ(from_list.size(), 1000u);
+    EXPECT_EQ(from_arguments.size(), 1000u);
+    EXPECT_EQ(from_argument_sublists.size(), 1000u);
     EXPECT_EQ(format_nil("~{~{~A~}~}|~A", "((1 2) (3)) z"), "123|Z");
     EXPECT_EQ(format_nil("~:{~A~:*~A~}~A", "((1) (2)) z"), "1122Z");
+    EXPECT_EQ(protect_stack.top, protect_top);
+    EXPECT_EQ(arg_stack.top, arg_top);
+    EXPECT_EQ(arg_stack.frame, arg_frame);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
+#include "core/equality.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "core/system_symbols.h"
@@ -275,15 +280,30 @@ TEST_F(ReaderTest, ReadBuiltin) {
               "error: too many arguments");
 }
 
-// What PRIN1 writes reads back as an EQUAL object.
+// EQUAL, also inside vectors, whose elements EQUAL does not look at. Two
+// ratios read from the same text are two cells, which EQUAL tells apart, so
+// they compare by their parts.
+bool same_object(CellRef a, CellRef b) {
+    if (type_byte(a) != type_byte(b)) return false;
+    switch (type_byte(a)) {
+        case Cons: return same_object(car(a), car(b)) && same_object(cdr(a), cdr(b));
+        case Array:
+            if (slot_count(a) != slot_count(b)) return false;
+            for (int i = 0; i < slot_count(a); ++i)
+                if (!same_object(slot(a, i), slot(b, i))) return false;
+            return true;
+        case Ratio: return ratio_numerator(a) == ratio_numerator(b) && ratio_denominator(a) == ratio_denominator(b);
+        default: return equal(a, b);
+    }
+}
+
+// What PRIN1 writes reads back as the same object, and prints the same again.
 void expect_round_trip(const std::string& text) {
     Protected original(read_text(text));
     std::string out = printed(original, true);
     Protected again(read_text(out));
+    EXPECT_TRUE(same_object(original, again)) << text << " printed as " << out;
     EXPECT_EQ(printed(again, true), out) << text;
-    if (type_byte(original) == Symbol) {
-        EXPECT_EQ(again.value, original.value) << text << " printed as " << out;
-    }
 }
 
 TEST_F(ReaderTest, RoundTrip) {
@@ -293,6 +313,7 @@ TEST_F(ReaderTest, RoundTrip) {
         "\"\"", "\"a\\\"b\\\\c\"", "\"\\n\\t\\f\\r\\000\\037\\177\\200\\377\"",
         "0", "-1", "2147483647", "-2147483648", "1/3", "-7/2", "1.5", "-0.25", "1e+30", "#c(1 2)", "#c(1.5 -2.5)",
         "(a (b (c . d)) #(1 \"x\" (y)) . e)", "#(#() (()) #\\a)", "(quote x)", "nil",
+        "(1/3 #(-7/2 \"s\" (|a b| #(:k 1.5 #c(1 2)))) #\\Space)", "#((1 . 2) #(#(\"\\\"\")) foo)",
     };
     for (CellRef mode : {rsym::upcase, rsym::downcase, rsym::preserve, rsym::invert}) {
         set_slot(rsym::readtable_case, 0, mode);
@@ -329,7 +350,11 @@ std::string file_contents(const std::string& path) {
 }
 
 TEST_F(ReaderTest, PrintAndFormatToAFileStream) {
-    std::string path = ::testing::TempDir() + "korva_print_file.txt";
+    // A private file: the normal and the stress run of this test run at once.
+    std::string path = ::testing::TempDir() + "korva_print_XXXXXX";
+    int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    close(fd);
     int file_slot = open_in_slot(path, "w");
     ASSERT_GE(file_slot, 0);
     Protected out(new_file_stream(file_slot, Writable));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/native_stack.h"
 #include "pty_session.h"
 
 namespace korva {
@@ -222,8 +223,7 @@ TEST(ReplPty, CtrlCStopsAJobWhoseInputIsRedirectedAndEndsABatchRun) {
     k.mark();
     k.send("\x03");
     EXPECT_TRUE(k.wait_for("\r\nerror: interrupted\r\n"));
-    testing::Ending ending = k.finish();
-    EXPECT_EQ(ending.kind, testing::Ending::Exited);
+    EXPECT_EQ(k.finish(), 2);  // the fatal status
     EXPECT_EQ(k.since_mark().find("back to top level"), std::string::npos);
     EXPECT_TRUE(k.settings_restored());
 
@@ -231,7 +231,7 @@ TEST(ReplPty, CtrlCStopsAJobWhoseInputIsRedirectedAndEndsABatchRun) {
     ASSERT_TRUE(prompted.started());
     prompted.send("(+ 1\x03");
     EXPECT_TRUE(prompted.wait_for("(+ 1\r\nerror: interrupted\r\n"));
-    EXPECT_EQ(prompted.finish().kind, testing::Ending::Exited);
+    EXPECT_EQ(prompted.finish(), 2);
     EXPECT_TRUE(prompted.settings_restored());
 }
 
@@ -279,6 +279,83 @@ TEST(ReplPty, RedirectedOutputKeepsTheBytesOnAUtf8Terminal) {
     k.send("\x1a");
     EXPECT_EQ(k.finish(), 0);
     EXPECT_EQ(dir.read(out), "\x82\xc9\n\"\x82\xc9\"\n");
+// A structure circular through both cars and cdrs prints for ever; measured
+// with FLATSIZE nothing reaches the console, and Ctrl-C must still stop it.
+// (The print level keeps the recursion shallow enough for the sanitizers to
+// follow the unwinding.)
+TEST(ReplPty, CtrlCStopsAnEndlessPrintToNil) {
+    PtySession k(KORVA_BINARY, {}, "", "KORVA version 2.1g\r\n> ");
+    ASSERT_TRUE(k.started());
+    k.send("(setq c (list 1 2))\r");
+    ASSERT_TRUE(k.wait_for("(1 2)\r\n> "));
+    k.mark();
+    k.send("(null (rplaca c c))\r");
+    ASSERT_TRUE(k.wait_for("NIL\r\n> "));
+    k.mark();
+    k.send("(null (rplacd (cdr c) c))\r");
+    ASSERT_TRUE(k.wait_for("NIL\r\n> "));
+    k.send("(let ((*print-level* 50)) (flatsize c))\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    k.mark();
+    k.send("\x03");
+    EXPECT_TRUE(k.wait_for("[ back to top level ]\r\n> "));
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+}
+
+// Lisp sees the stack in units of StackScale bytes: the status line's Sdepth
+// is what is left of the stack at the prompt, in those units.
+TEST(ReplPty, StatusLineShowsTheStackLeftInLispUnits) {
+    PtySession k(KORVA_BINARY, {}, "", "KORVA version 2.1g\r\n> ");
+    ASSERT_TRUE(k.started());
+    k.mark();
+    k.send("\x14");
+    ASSERT_TRUE(k.wait_for(" ]"));
+    std::string shown = k.since_mark();
+    size_t at = shown.find("Sdepth: ");
+    ASSERT_NE(at, std::string::npos) << shown;
+    long sdepth = std::stol(shown.substr(at + 8));
+    long whole = static_cast<long>(InterpreterStackBytes) / StackScale;
+    EXPECT_LT(sdepth, whole);
+    EXPECT_GT(sdepth, whole - 16384) << "far more than the prompt uses";
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
+}
+
+// Below a raised mark the evaluation stops once with a continuable error;
+// continuing lets it use the whole stack.
+TEST(ReplPty, ContinuingFromTheLowStackWarningUsesTheFullStack) {
+    PtySession k(KORVA_BINARY, {}, "", "KORVA version 2.1g\r\n> ");
+    ASSERT_TRUE(k.started());
+    // Lines of at most 76 characters, as the line editor takes them.
+    k.send("(defun stack-left ()\r");
+    ASSERT_TRUE(k.wait_for("left ()\r\n"));
+    k.send("(errset (progn (set-stack-mark 100000000) (list 1) (list 2)) nil)\r");
+    ASSERT_TRUE(k.wait_for("nil)\r\n"));
+    k.send("(set-stack-mark 512))\r");
+    ASSERT_TRUE(k.wait_for("STACK-LEFT\r\n> "));
+    k.mark();
+    k.send("(defun down (n) (if (= n 0) 'bottom (down (1- n))))\r");
+    ASSERT_TRUE(k.wait_for("DOWN\r\n> "));
+    // STACK-LEFT may meet the warning inside its ERRSET: no break loop yet.
+    k.mark();
+    k.send("(set-stack-mark (- (stack-left) 1000))\r");
+    ASSERT_TRUE(k.wait_for("512\r\n> "));
+    k.mark();
+    k.send("(top-level)\r");  // a return to the top level arms the warning again
+    ASSERT_TRUE(k.wait_for("[ back to top level ]\r\n> "));
+    k.mark();
+    k.send("(setq *breakenable* t)\r");
+    ASSERT_TRUE(k.wait_for("T\r\n> "));
+    k.mark();
+    k.send("(down 600)\r");
+    EXPECT_TRUE(k.wait_for("error: system stack is low, bytes left - "));
+    EXPECT_TRUE(k.wait_for("\r\nif continued: use full stack\r\n1> "));
+    k.mark();
+    k.send("(continue)\r");
+    EXPECT_TRUE(k.wait_for("[ continue from break loop ]\r\nBOTTOM\r\n> "));
+    k.send("\x1a");
+    EXPECT_EQ(k.finish(), 0);
 }
 
 }  // namespace

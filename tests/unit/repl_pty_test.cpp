@@ -279,6 +279,8 @@ TEST(ReplPty, RedirectedOutputKeepsTheBytesOnAUtf8Terminal) {
     k.send("\x1a");
     EXPECT_EQ(k.finish(), 0);
     EXPECT_EQ(dir.read(out), "\x82\xc9\n\"\x82\xc9\"\n");
+}
+
 // A structure circular through both cars and cdrs prints for ever; measured
 // with FLATSIZE nothing reaches the console, and Ctrl-C must still stop it.
 // (The print level keeps the recursion shallow enough for the sanitizers to

@@ -428,15 +428,15 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"NTH-VALUE", FSubrKind, lisp_nth_value},  // 409
     {"SYSTEM", SubrKind, lisp_system},  // 410
     {"GET-KEY", SubrKind, lisp_get_key},  // 411
-    {"CLS", SubrKind, not_implemented},  // 412
-    {"GOTO-XY", SubrKind, not_implemented},  // 413
-    {"CLEOL", SubrKind, not_implemented},  // 414
-    {"MODE", SubrKind, not_implemented},  // 415
-    {"COLOR", SubrKind, not_implemented},  // 416
-    {"MOVE", SubrKind, not_implemented},  // 417
-    {"DRAW", SubrKind, not_implemented},  // 418
-    {"MOVEREL", SubrKind, not_implemented},  // 419
-    {"DRAWREL", SubrKind, not_implemented},  // 420
+    {"CLS", SubrKind, lisp_cls},  // 412
+    {"GOTO-XY", SubrKind, lisp_goto_xy},  // 413
+    {"CLEOL", SubrKind, lisp_cleol},  // 414
+    {"MODE", SubrKind, lisp_mode},  // 415
+    {"COLOR", SubrKind, lisp_color},  // 416
+    {"MOVE", SubrKind, lisp_move},  // 417
+    {"DRAW", SubrKind, lisp_draw},  // 418
+    {"MOVEREL", SubrKind, lisp_moverel},  // 419
+    {"DRAWREL", SubrKind, lisp_drawrel},  // 420
     {nullptr, 0, nullptr},
 };
 

@@ -20,6 +20,7 @@
 #include "host/console.h"
 #include "host/keyboard.h"
 #include "host/load.h"
+#include "host/screen_refresh.h"
 #include "host/transcript.h"
 #include "heap/constructors.h"
 #include "heap/memory.h"
@@ -41,6 +42,12 @@ namespace {
 void write_stderr(const std::string& text) {
     ssize_t ignored = write(STDERR_FILENO, text.data(), text.size());
     (void)ignored;
+}
+
+// Every 1000 evaluations: a picture that is due, and the break keys.
+void periodic_poll() {
+    screen_refresh_if_due();
+    check_break();
 }
 
 struct InterpreterRun {
@@ -80,7 +87,7 @@ void build_system() {
         break_countdown = 0;
         install_collection_report();
         break_loop_function = break_loop;
-        poll_break_keys = check_break;
+        poll_break_keys = periodic_poll;
         build_initial_system();
     } catch (const Unwind&) {
         fatal_error("fatal initialization error");

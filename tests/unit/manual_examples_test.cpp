@@ -2,17 +2,20 @@
 // shows exactly what the manual shows. Each session runs in a fresh empty
 // directory, which the manual writes as /home/ann; the numbers in printed
 // forms such as #<Closure: #1f44> differ from run to run and are not
-// compared.
+// compared. Every picture NAME.png the manual shows is what its program
+// NAME.lsp draws.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <regex>
 
 #include "manual_text.h"
+#include "png_picture.h"
 #include "pty_session.h"
 
 namespace korva {
@@ -103,6 +106,36 @@ std::string run_session(const ManualSession& session, std::string& failure) {
     shown = shown.substr(shown.find('\n') + 1);      // after the banner
     shown = shown.substr(0, shown.rfind('\n') + 1);  // before the last prompt
     return replace_all(shown, directory.path(), ManualDirectory);
+}
+
+// The directory of the manual, where its pictures are.
+std::string manual_directory() {
+    std::string file = MANUAL_FILE;
+    return file.substr(0, file.rfind('/') + 1);
+}
+
+TEST(ManualPictures, EachIsWhatItsProgramDraws) {
+    auto lines = testing::manual_lines();
+    auto files = testing::manual_files(lines);
+    auto pictures = testing::manual_pictures(lines);
+    ASSERT_FALSE(pictures.empty());
+    for (const auto& picture : pictures) {
+        std::string program = picture.substr(0, picture.size() - 4) + ".lsp";
+        auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == program; });
+        if (file == files.end()) {
+            ADD_FAILURE() << picture << " has no program " << program << " in the manual";
+            continue;
+        }
+        Directory directory(ManualSession{0, {*file}, ""});
+        std::string command = "KORVA_SCREEN_PNG=drawn.png " KORVA_BINARY " -w " + program + " < /dev/null > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << program;
+        testing::Picture drawn = testing::read_picture(directory.path() + "/drawn.png");
+        testing::Picture shown = testing::read_picture(manual_directory() + picture);
+        ASSERT_GT(shown.width, 0) << "cannot read " << picture;
+        ASSERT_EQ(drawn.width, shown.width) << program;
+        ASSERT_EQ(drawn.height, shown.height) << program;
+        EXPECT_TRUE(drawn.rgb == shown.rgb) << program << " draws another picture than " << picture;
+    }
 }
 
 class ManualExample : public ::testing::TestWithParam<ManualSession> {};

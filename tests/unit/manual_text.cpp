@@ -159,6 +159,26 @@ std::vector<ManualSession> manual_sessions(const std::vector<std::string>& lines
     return sessions;
 }
 
+std::vector<std::pair<std::string, std::string>> manual_files(const std::vector<std::string>& lines) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        std::string name = comment_value(lines[i], "file");
+        if (name.empty() || fence_tag(lines[i + 1]).empty()) continue;
+        std::string text;
+        for (i += 2; i < lines.size() && lines[i] != "```"; ++i) text += lines[i] + "\n";
+        files.emplace_back(name, text);
+    }
+    return files;
+}
+
+std::vector<std::string> manual_pictures(const std::vector<std::string>& lines) {
+    static const std::regex picture("!\\[[^\\]]*\\]\\(([^)]+\\.png)\\)");
+    std::vector<std::string> names;
+    for (const auto& line : lines)
+        for (std::sregex_iterator m(line.begin(), line.end(), picture), end; m != end; ++m) names.push_back((*m)[1]);
+    return names;
+}
+
 std::vector<DialogueInput> dialogue_inputs(const std::string& dialogue) {
     std::vector<DialogueInput> inputs;
     std::vector<std::string> lines;

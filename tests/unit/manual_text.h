@@ -42,6 +42,12 @@ struct ManualSession {
 std::vector<ManualSession> manual_sessions(const std::vector<std::string>& lines);
 inline void PrintTo(const ManualSession& s, std::ostream* out) { *out << "the session at line " << s.line << " of the manual"; }
 
+// The blocks preceded by <!-- file: NAME -->, as (NAME, text).
+std::vector<std::pair<std::string, std::string>> manual_files(const std::vector<std::string>& lines);
+
+// The files of the pictures the manual shows, ![text](NAME.png).
+std::vector<std::string> manual_pictures(const std::vector<std::string>& lines);
+
 // One input of a dialogue: the prompt before it and the lines typed (a
 // form may continue over several lines until its parentheses balance).
 struct DialogueInput {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/arg_fetch.h"
 #include "core/arg_stack.h"
 #include "core/context.h"
 #include "core/counted_walk.h"
@@ -107,11 +108,7 @@ void set_command_line(const StartupOptions& options) {
 void run_startup_functions() {
     Protected functions(slot(sym::startup_functions, 0));
     counted_length(functions);
-    for (; consp(functions); functions = cdr(functions)) {
-        CellRef* base = open_frame(car(functions));
-        close_frame(base, 0);
-        apply_frame(0);
-    }
+    for (; consp(functions); functions = cdr(functions)) call_with_no_args(car(functions));
 }
 
 void load_command_line_files(const StartupOptions& options) {

@@ -112,17 +112,30 @@ void run_startup_functions() {
 }
 
 void load_command_line_files(const StartupOptions& options) {
-    for (size_t i = 1; i < options.arguments.size(); ++i) {
+    for (size_t i = 1; i < options.switches_end; ++i) {
         const std::string& name = options.arguments[i];
         if (!name.empty() && name[0] == '-') continue;
-        if (!load_file(name, true, options.verbose)) error_with_arg("can't load file", make_string_from_text(name));
+        if (!load_file(name, !options.has_script, options.verbose))
+            error_with_arg("can't load file", make_string_from_text(name));
     }
 }
 
+// Runs the -s script and ends the program: status 0 when it ran to its end,
+// the fatal status when an error (or an exit to the top level) ended it.
+[[noreturn]] void run_script(ContextFrame& top, const StartupOptions& options) {
+    LoadOutcome outcome = LoadOutcome::ErrorTrapped;
+    guarded(top, [&] { outcome = load_script(options.script, options.verbose); });
+    if (outcome == LoadOutcome::NotFound) {
+        print_error("error", nullptr, "can't load file", make_string_from_text(options.script));
+    }
+    exit_program(outcome == LoadOutcome::Loaded ? ExitNormal : ExitFatal);
+}
+
 void start_interpreter(StartupOptions& options) {
-    batch_mode = options.batch;
+    batch_mode = options.batch || options.has_script;
     console_init();
-    debug_io_text(BannerLine);
+    // A script's output is its own: no banner.
+    if (!options.has_script) debug_io_text(BannerLine);
     reserve_memory();
     build_system();
     {
@@ -134,9 +147,11 @@ void start_interpreter(StartupOptions& options) {
             });
         }
         guarded(top, [&] { set_command_line(options); });
-        guarded(top, [] { load_file("init.lsp", true, false); });
+        // A script runs the same wherever it is started: no init.lsp.
+        if (!options.has_script) guarded(top, [] { load_file("init.lsp", true, false); });
         guarded(top, [] { run_startup_functions(); });
         if (slot(sym::load_file_arguments, 0) != NIL) guarded(top, [&] { load_command_line_files(options); });
+        if (options.has_script) run_script(top, options);
     }
     run_top_level();
 }
@@ -155,7 +170,8 @@ void* interpreter_thread(void* argument) {
 }  // namespace
 
 int scan_switches(const std::vector<std::string>& arguments, StartupOptions& options) {
-    for (size_t i = 1; i < arguments.size(); ++i) {
+    options.switches_end = arguments.size();
+    for (size_t i = 1; i < options.switches_end; ++i) {
         const std::string& arg = arguments[i];
         if (arg.empty() || arg[0] != '-') continue;
         char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(arg.size() > 1 ? arg[1] : '\0')));
@@ -169,6 +185,16 @@ int scan_switches(const std::vector<std::string>& arguments, StartupOptions& opt
             case 'v': options.verbose = true; break;
             case 'b': options.batch = true; break;
             case 'w': options.workspace = rest; break;
+            case 's':
+                // The script name follows, joined or as the next argument;
+                // whatever comes after it belongs to the script.
+                if (!rest.empty() || i + 1 < arguments.size()) {
+                    options.has_script = true;
+                    options.script = rest.empty() ? arguments[i + 1] : rest;
+                    options.switches_end = i;
+                    break;
+                }
+                [[fallthrough]];
             default:
                 write_stderr("Bad switch: " + arg + "\n");
                 write_stderr(HelpText);

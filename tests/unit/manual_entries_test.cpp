@@ -127,5 +127,30 @@ TEST(ManualEntries, EveryEntryNamesABuiltIn) {
             << others[i] << " has an entry but is no built-in: " << answers[i];
 }
 
+// The library's functions and macros (the fbound external symbols of its
+// package, read from korva with the library loaded) head entries marked as
+// library additions, and such entries name nothing else.
+TEST(ManualEntries, EveryLibraryFormHeadsOneEntryMarkedAsSuch) {
+    auto answers = korva_answers({
+        "(load \"korva-lib\" :verbose nil)",
+        "(let ((table (package-obarray \"KORVA-LIB\")))"
+        "  (dotimes (i (length table))"
+        "    (dolist (s (aref table i)) (when (fboundp s) (format t \"library: ~a~%\" s)))))",
+    });
+    std::set<std::string> library;
+    for (const auto& answer : answers)
+        if (starts_with(answer, "library: ")) library.insert(answer.substr(9));
+    ASSERT_FALSE(library.empty()) << "the library did not load";
+    std::set<std::string> marked;
+    for (const auto& entry : testing::manual_entries(testing::manual_lines())) {
+        if (!starts_with(entry.description, LibraryMark)) continue;
+        for (const auto& name : entry.names) {
+            EXPECT_TRUE(library.count(name)) << name << " (line " << entry.line << ") is no form of the library";
+            EXPECT_TRUE(marked.insert(name).second) << name << " heads two library entries";
+        }
+    }
+    for (const auto& name : library) EXPECT_TRUE(marked.count(name)) << name << " has no library entry";
+}
+
 }  // namespace
 }  // namespace korva

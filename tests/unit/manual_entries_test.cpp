@@ -22,6 +22,7 @@ using testing::ManualEntry;
 
 const std::string SpecialFormMark = "*Special form.*";
 const std::string LibraryMark = "*Library";
+const std::string LibraryAdditionsMark = "*Library additions* (";
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
@@ -127,9 +128,9 @@ TEST(ManualEntries, EveryEntryNamesABuiltIn) {
             << others[i] << " has an entry but is no built-in: " << answers[i];
 }
 
-// The library's functions and macros (the fbound external symbols of its
-// package, read from korva with the library loaded) head entries marked as
-// library additions, and such entries name nothing else.
+// The library's functions and macros (the fbound symbols of its package,
+// read from korva with the library loaded) head entries marked as library
+// additions, and such entries name nothing else.
 TEST(ManualEntries, EveryLibraryFormHeadsOneEntryMarkedAsSuch) {
     auto answers = korva_answers({
         "(load \"korva-lib\" :verbose nil)",
@@ -150,6 +151,21 @@ TEST(ManualEntries, EveryLibraryFormHeadsOneEntryMarkedAsSuch) {
         }
     }
     for (const auto& name : library) EXPECT_TRUE(marked.count(name)) << name << " has no library entry";
+
+    // The topics of the built-ins name each library form once, on their
+    // "*Library additions* (...): A, B." lines.
+    std::set<std::string> pointed;
+    for (const auto& line : testing::manual_lines()) {
+        if (!starts_with(line, LibraryAdditionsMark)) continue;
+        std::string names = line.substr(line.find("): ") + 3);
+        if (!names.empty() && names.back() == '.') names.pop_back();
+        std::istringstream list(names);
+        for (std::string name; std::getline(list >> std::ws, name, ',');) {
+            EXPECT_TRUE(library.count(name)) << name << " is named as a library addition but is no form of it";
+            EXPECT_TRUE(pointed.insert(name).second) << name << " is named as a library addition twice";
+        }
+    }
+    for (const auto& name : library) EXPECT_TRUE(pointed.count(name)) << name << " is named under no topic";
 }
 
 }  // namespace

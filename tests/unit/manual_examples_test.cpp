@@ -3,20 +3,17 @@
 // directory, which the manual writes as /home/ann; the numbers in printed
 // forms such as #<Closure: #1f44> differ from run to run and are not
 // compared. Every picture NAME.png the manual shows is what its program
-// NAME.lsp draws. A session that calls a built-in this korva does not
-// have yet is skipped, saying which.
+// NAME.lsp draws.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <regex>
 
-#include "core/primitive_table.h"
 #include "manual_text.h"
 #include "png_picture.h"
 #include "pty_session.h"
@@ -141,28 +138,10 @@ TEST(ManualPictures, EachIsWhatItsProgramDraws) {
     }
 }
 
-// The built-in of a row still bound to not_implemented that the session
-// calls, or "": such a session can only be shown once that row is built.
-std::string unbuilt_call(const ManualSession& session) {
-    for (int row = 0; row < PrimitiveRowCount; ++row) {
-        if (!PrimitiveTable[row].name || PrimitiveTable[row].handler != not_implemented) continue;
-        std::string call = "(" + std::string(PrimitiveTable[row].name);
-        std::transform(call.begin(), call.end(), call.begin(), [](unsigned char c) { return std::tolower(c); });
-        for (const auto& input : testing::dialogue_inputs(session.dialogue))
-            for (const auto& line : input.lines)
-                for (size_t at = line.find(call); at != std::string::npos; at = line.find(call, at + 1))
-                    if (at + call.size() < line.size() && (line[at + call.size()] == ' ' || line[at + call.size()] == ')'))
-                        return PrimitiveTable[row].name;
-    }
-    return "";
-}
-
 class ManualExample : public ::testing::TestWithParam<ManualSession> {};
 
 TEST_P(ManualExample, ShowsWhatKorvaPrints) {
     const ManualSession& session = GetParam();
-    std::string unbuilt = unbuilt_call(session);
-    if (!unbuilt.empty()) GTEST_SKIP() << "calls " << unbuilt << ", which is not built in this korva";
     std::string failure;
     std::string shown = run_session(session, failure);
     EXPECT_EQ(failure, "");

@@ -6,6 +6,7 @@
 #include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval_hooks.h"
+#include "core/inline_builtins.h"
 #include "core/native_stack.h"
 #include "core/primitive_table.h"
 #include "core/protect_stack.h"
@@ -49,10 +50,34 @@ CellRef closure_from_lambda(CellRef form) {
     return make_closure(NIL, sym::lambda, car(cdr(form)), cdr(cdr(form)), LexicalEnvironment, FunctionEnvironment);
 }
 
+// Evaluates the argument forms into the frame opened last; -1 when an exit
+// is in flight (the frame is then left half built for the target to discard).
+inline int eval_args_into_frame(CellRef forms) {
+    Protected rest(forms);
+    int n = 0;
+    for (; consp(rest); rest = cdr(rest)) {
+        CellRef value = eval_arg_inner(car(rest));
+        if (exit_pending()) return -1;
+        push_arg(value);
+        ++n;
+    }
+    return n;
+}
+
 CellRef call_subr_form(CellRef function, CellRef arguments, CellRef trace_name) {
-    int n = push_evaluated_args_inner(function, arguments);
+    CellRef* base = open_frame(function);
+    int n = eval_args_into_frame(arguments);
     if (n < 0) return NIL;
-    if (trace_name != NIL) trace_entry(trace_name, frame_args(arg_stack.frame), n);
+    InlineOp op = inline_op(function);
+    if (op != InlineOp::None && n == inline_arity(op) && trace_name == NIL) {
+        CellRef result;
+        if (compute_inline(op, frame_args(base), &result)) {
+            arg_stack.top = base;
+            return set_one_value(result);
+        }
+    }
+    close_frame(base, n);
+    if (trace_name != NIL) trace_entry(trace_name, frame_args(base), n);
     CellRef result = call_builtin(function, n);
     if (exit_pending()) return NIL;
     if (trace_name != NIL) trace_exit(trace_name);
@@ -157,16 +182,9 @@ CellRef eval_cons_inner(CellRef form) {
 }
 
 int push_evaluated_args_inner(CellRef function, CellRef forms) {
-    Protected rest(forms);
     CellRef* base = open_frame(function);
-    int n = 0;
-    for (; consp(rest); rest = cdr(rest)) {
-        CellRef value = eval_inner(car(rest));
-        if (exit_pending()) return -1;
-        push_arg(value);
-        ++n;
-    }
-    close_frame(base, n);
+    int n = eval_args_into_frame(forms);
+    if (n >= 0) close_frame(base, n);
     return n;
 }
 

@@ -8,7 +8,6 @@
 #include "core/arg_stack.h"
 #include "core/clock.h"
 #include "core/context.h"
-#include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
@@ -67,7 +66,7 @@ void mark_roots() {
     for (CellRef* p = arg_stack.base; p != arg_stack.top; ++p) mark_root(*p);
     for (int i = 0; i < MultipleValues.count; ++i) mark_root(MultipleValues.values[i]);
     mark_root(unwind_value);  // an exit's value on its way back
-    for (const DeferredMarker* m = pending_markers; m; m = m->next()) m->mark_held(mark_root);
+    for (const ContextFrame* f = innermost_context; f; f = f->link) f->mark_held(mark_root);
     for (CellRef* handle : registered_roots()) mark_root(*handle);
 }
 

@@ -50,6 +50,9 @@ inline CellRef* open_frame(CellRef function) {
     arg_stack.top = base + 3;
     return base;
 }
+// While a frame is open its count entry may hold the argument forms still to
+// be evaluated, which keeps them reachable.
+inline void hold_forms_in_open_frame(CellRef* base, CellRef forms) { base[2] = forms; }
 // The frame below stays the innermost until this frame is closed, so the
 // distance to it is known only now.
 inline void close_frame(CellRef* base, int count) {

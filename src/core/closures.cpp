@@ -264,20 +264,39 @@ namespace {
 
 // The commonest lambda list: required parameters only, bound into the
 // innermost lexical frame.
-inline void bind_required(CellRef parameters, int n, const CellRef* arguments) {
+void bind_required(CellRef parameters, int n, const CellRef* arguments) {
     CellRef environment = LexicalEnvironment;  // a root; the pairs hang from it
     int next = 0;
     for (CellRef p = parameters; consp(p); p = cdr(p)) {
-        if (next >= n) [[unlikely]] error_no_arg("too few arguments");
+        if (next >= n) error_no_arg("too few arguments");
         CellRef symbol = car(p);
-        if (symbol_flags(symbol) != 0) [[unlikely]] {
+        if (symbol_flags(symbol) != 0) {
             bind_variable(symbol, arguments[next++]);
             continue;
         }
         CellRef pair = make_cons(symbol, arguments[next++]);
         set_car(environment, make_cons(pair, car(environment)));
     }
-    if (next < n) [[unlikely]] error_no_arg("too many arguments");
+    if (next < n) error_no_arg("too many arguments");
+}
+
+// The closure's environment when its n required parameters are all
+// lexical and take the n arguments, made without a collection; NIL when
+// bind_required must do it (too few or too many arguments, a special or
+// constant parameter, not enough free cells at hand).
+inline CellRef quick_required_environment(CellRef parameters, int n, const CellRef* arguments,
+                                          CellRef outer_environment) {
+    int count = 0;
+    for (CellRef p = parameters; consp(p); p = cdr(p), ++count)
+        if (symbol_flags(car(p)) != 0) return NIL;
+    long cells = 2L * n + 1;
+    if (count != n || !free_cells_at_hand(cells)) return NIL;
+    heap.free_cells -= cells;
+    CellRef frame = NIL;
+    const CellRef* argument = arguments;
+    for (CellRef p = parameters; consp(p); p = cdr(p))
+        frame = take_free_cons(take_free_cons(car(p), *argument++), frame);
+    return take_free_cons(frame, outer_environment);
 }
 
 // Makes the closure's environment and binds its parameters; the caller has
@@ -288,6 +307,13 @@ inline CellRef enter_closure(CellRef closure, int n, CellRef* arguments, CellRef
     CellRef parameters = slots[2], body = slots[7];
     bool required_only = (slots[3] | slots[4] | slots[5] | slots[6]) == NIL;
     FunctionEnvironment = slots[9];
+    if (required_only) {
+        CellRef environment = quick_required_environment(parameters, n, arguments, outer_environment);
+        if (environment != NIL) [[likely]] {
+            LexicalEnvironment = environment;
+            return body;
+        }
+    }
     LexicalEnvironment = make_cons(NIL, outer_environment);
     if (required_only)
         bind_required(parameters, n, arguments);

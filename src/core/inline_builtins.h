@@ -69,7 +69,7 @@ inline CellRef truth(bool b) { return b ? sym::t : NIL; }
 
 // The result of op on the arguments, in *result; false when the handler must
 // answer.
-inline bool compute_inline(InlineOp op, const CellRef* arguments, CellRef* result) {
+[[gnu::always_inline]] inline bool compute_inline(InlineOp op, const CellRef* arguments, CellRef* result) {
     using namespace inline_detail;
     CellRef a = arguments[0];
     switch (op) {

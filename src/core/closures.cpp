@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/arg_stack.h"
+#include "core/closure_calls.h"
 #include "core/context.h"
 #include "core/counted_walk.h"
 #include "core/errors.h"
@@ -260,10 +261,6 @@ void bind_lambda_list_inner(CellRef closure, int n, CellRef* arguments) {
     if (next < n) error_no_arg("too many arguments");
 }
 
-namespace {
-
-// The commonest lambda list: required parameters only, bound into the
-// innermost lexical frame.
 void bind_required(CellRef parameters, int n, const CellRef* arguments) {
     CellRef environment = LexicalEnvironment;  // a root; the pairs hang from it
     int next = 0;
@@ -280,90 +277,12 @@ void bind_required(CellRef parameters, int n, const CellRef* arguments) {
     if (next < n) error_no_arg("too many arguments");
 }
 
-// The closure's environment when its n required parameters are all
-// lexical and take the n arguments, made without a collection; NIL when
-// bind_required must do it (too few or too many arguments, a special or
-// constant parameter, not enough free cells at hand).
-inline CellRef quick_required_environment(CellRef parameters, int n, const CellRef* arguments,
-                                          CellRef outer_environment) {
-    int count = 0;
-    for (CellRef p = parameters; consp(p); p = cdr(p), ++count)
-        if (symbol_flags(car(p)) != 0) return NIL;
-    long cells = 2L * n + 1;
-    if (count != n || !free_cells_at_hand(cells)) return NIL;
-    heap.free_cells -= cells;
-    CellRef frame = NIL;
-    const CellRef* argument = arguments;
-    for (CellRef p = parameters; consp(p); p = cdr(p))
-        frame = take_free_cons(take_free_cons(car(p), *argument++), frame);
-    return take_free_cons(frame, outer_environment);
-}
-
-// Makes the closure's environment and binds its parameters; the caller has
-// saved its own environments. Init forms may leave an exit in flight.
-inline CellRef enter_closure(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
-    // Slots are read before anything allocates: the block may move then.
-    const CellRef* slots = slots_of(closure);
-    CellRef parameters = slots[2], body = slots[7];
-    bool required_only = (slots[3] | slots[4] | slots[5] | slots[6]) == NIL;
-    FunctionEnvironment = slots[9];
-    if (required_only) {
-        CellRef environment = quick_required_environment(parameters, n, arguments, outer_environment);
-        if (environment != NIL) [[likely]] {
-            LexicalEnvironment = environment;
-            return body;
-        }
-    }
-    LexicalEnvironment = make_cons(NIL, outer_environment);
-    if (required_only)
-        bind_required(parameters, n, arguments);
-    else
-        bind_lambda_list_inner(closure, n, arguments);
-    return body;
-}
-
-// A named closure's body runs inside a block of its name, whose frame also
-// keeps the caller's environments.
-CellRef run_named_closure(CellRef closure, CellRef name, int n, CellRef* arguments, CellRef outer_environment) {
-    ContextFrame block(ReturnTarget, name);
-    CellRef result;
-    try {
-        CellRef body = enter_closure(closure, n, arguments, outer_environment);
-        if (exit_pending()) return NIL;
-        block.defer_block_marker();
-        result = eval_body_inner(body);
-        if (exit_pending()) {
-            if (!block.takes_exit()) return NIL;
-            result = unwind_value;
-        }
-    } catch (const Unwind& u) {
-        if (!block.resumes(u)) throw;
-        result = unwind_value;
-    }
-    block.restore_environments();
-    return result;
-}
-
-}  // namespace
-
 CellRef apply_closure_inner(CellRef closure, int n, CellRef* arguments) {
-    return run_closure_inner(closure, n, arguments, slot(closure, 8));
+    return run_closure_call(closure, n, arguments, nullptr);
 }
 
-// The caller keeps the closure and the outer environment reachable.
 CellRef run_closure_inner(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
-    CellRef name = slot(closure, 0);
-    if (name != NIL) return run_named_closure(closure, name, n, arguments, outer_environment);
-    CellRef mark = DynamicBindings;  // stays reachable as the tail of the bindings
-    Protected saved_lexical(LexicalEnvironment), saved_function(FunctionEnvironment);
-    CellRef body = enter_closure(closure, n, arguments, outer_environment);
-    if (exit_pending()) return NIL;
-    CellRef result = eval_body_inner(body);
-    if (exit_pending()) return NIL;
-    LexicalEnvironment = saved_lexical;
-    FunctionEnvironment = saved_function;
-    if (DynamicBindings != mark) undo_dynamic_bindings(mark);
-    return result;
+    return run_closure_call(closure, n, arguments, &outer_environment);
 }
 
 }  // namespace korva

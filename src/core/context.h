@@ -57,23 +57,25 @@ struct ProgramExit {
 };
 
 class ContextFrame {
+    enum MarkerState : uint8_t { NoMarker, RealizedMarker, PendingBlockMarker, PendingTagbodyMarker };
+
 public:
     // Inline: every named closure call makes one.
     ContextFrame(uint16_t kinds_, CellRef tag_)
         : kinds(kinds_),
+          linked_(true),
+          marker_(NoMarker),
+          id(0),
           tag(tag_),
+          saved_remaining(args_remaining),
           link(innermost_context),
           saved_cursor(arg_cursor),
-          saved_remaining(args_remaining),
-          id(0),
           saved_protect_top_(protect_stack.top),
           saved_arg_frame_(arg_stack.frame),
           saved_arg_top_(arg_stack.top),
           saved_lexical_(LexicalEnvironment),
           saved_function_(FunctionEnvironment),
-          saved_dynamic_(DynamicBindings),
-          linked_(true),
-          marker_(NoMarker) {
+          saved_dynamic_(DynamicBindings) {
         innermost_context = this;
     }
     ~ContextFrame() {
@@ -125,19 +127,25 @@ public:
         }
     }
 
+    // The first four fields are made with one store.
     uint16_t kinds;
-    CellRef tag;
-    ContextFrame* link;
-    // The saved argument cursor describes a tagbody's statements (GO).
-    CellRef* saved_cursor;
-    int saved_remaining;
+
+private:
+    bool linked_;
+    MarkerState marker_;
+
+public:
     // Identifies the frame in block and tagbody markers, given when its
     // marker is made (0 until then). Never reused, so a marker captured by a
     // closure cannot match a later frame.
     int32_t id;
+    CellRef tag;
+    int saved_remaining;
+    ContextFrame* link;
+    // The saved argument cursor describes a tagbody's statements (GO).
+    CellRef* saved_cursor;
 
 private:
-    enum MarkerState : uint8_t { NoMarker, RealizedMarker, PendingBlockMarker, PendingTagbodyMarker };
     void defer_marker(MarkerState state) {
         marker_environment_ = LexicalEnvironment;
         marker_tail_ = car(LexicalEnvironment);
@@ -151,8 +159,6 @@ private:
     CellRef saved_lexical_;
     CellRef saved_function_;
     CellRef saved_dynamic_;
-    bool linked_;
-    MarkerState marker_;
     CellRef marker_environment_;  // the environment whose innermost frame takes the marker
     CellRef marker_tail_;         // that frame's entries when the marker was due
 };

@@ -3,6 +3,7 @@
 #include "core/eval_inner.h"
 
 #include "core/arg_stack.h"
+#include "core/closure_calls.h"
 #include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval_hooks.h"
@@ -12,6 +13,7 @@
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "core/tail_forms.h"
+#include "forms/conditionals.h"
 #include "core/trace.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
@@ -169,7 +171,7 @@ CellRef call_closure_form(CellRef function, CellRef arguments, CellRef trace_nam
     if (n < 0) return NIL;
     close_frame(base, n);
     if (trace_name != NIL) trace_entry(trace_name, frame_args(base), n);
-    CellRef result = apply_closure_inner(function, n, frame_args(base));
+    CellRef result = run_closure_call(function, n, frame_args(base), nullptr);
     if (exit_pending()) return NIL;
     if (trace_name != NIL) trace_exit(trace_name);
     pop_arg_frame();
@@ -253,7 +255,9 @@ CellRef eval_cons_inner(CellRef form) {
             CellRef* frame = arg_stack.frame;
             if (!tail_frames) tail_frames = frame;
             CellRef out;
-            if (!tail_handler(frame_args(frame), n, &out) || exit_pending()) {
+            bool tail = tail_handler == if_form ? if_form(frame_args(frame), n, &out)
+                                                : tail_handler(frame_args(frame), n, &out);
+            if (!tail || exit_pending()) {
                 result = out;
                 break;
             }

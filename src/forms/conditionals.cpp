@@ -87,15 +87,6 @@ bool case_form(const CellRef* forms, int count, CellRef* out) {
     return value(set_one_value(NIL), out);
 }
 
-bool if_form(const CellRef* forms, int count, CellRef* out) {
-    if (count < 2) too_few_arguments();
-    if (count > 3) error_no_arg("too many arguments");
-    CellRef condition = eval_inner(forms[0]);
-    if (exit_pending()) return false;
-    if (condition != NIL) return tail(forms[1], out);
-    return count == 3 ? tail(forms[2], out) : value(set_one_value(NIL), out);
-}
-
 bool when_form(const CellRef* forms, int count, CellRef* out) {
     if (count < 1) too_few_arguments();
     CellRef test = eval_inner(forms[0]);

@@ -1,14 +1,22 @@
 // Calling Lisp functions from built-ins: one-argument calls and the tests of
 // the test-and-key protocol.
 #include "core/arg_fetch.h"
+#include "core/core_builtins.h"
 #include "core/equality.h"
 #include "core/eval.h"
+#include "core/primitive_table.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "heap/vector_space.h"
 #include "symbols/symbol.h"
 
 namespace korva {
+
+CellRef call_with_no_args(CellRef function) {
+    CellRef* base = open_frame(function);
+    close_frame(base, 0);
+    return apply_frame(0);
+}
 
 // The arguments are protected until they are on the ArgStack: opening a frame
 // can allocate.
@@ -29,7 +37,21 @@ CellRef call_with_two_args(CellRef function, CellRef a, CellRef b) {
     return apply_frame(2);
 }
 
-bool is_eql_function(CellRef function) { return function == global_function(sym::eql); }
+namespace {
+
+bool identical(CellRef a, CellRef b) { return a == b; }
+
+}  // namespace
+
+NativeComparison native_comparison(CellRef function) {
+    if (function != NIL && type_byte(function) == Symbol) function = global_function(function);
+    if (type_byte(function) != Subr) return nullptr;
+    PrimitiveHandler handler = handler_of(function);
+    if (handler == lisp_eql) return eql;
+    if (handler == lisp_equal) return equal;
+    if (handler == lisp_eq) return identical;
+    return nullptr;
+}
 
 bool test_one(CellRef predicate, CellRef item, CellRef key) {
     if (key != NIL) item = call_with_one_arg(key, item);
@@ -39,7 +61,7 @@ bool test_one(CellRef predicate, CellRef item, CellRef key) {
 bool test_two(CellRef item, CellRef element, CellRef test, CellRef key) {
     ProtectGuard guard(item);
     if (key != NIL) element = call_with_one_arg(key, element);
-    if (is_eql_function(test)) return eql(item, element);
+    if (NativeComparison compare = native_comparison(test)) return compare(item, element);
     return call_with_two_args(test, item, element) != NIL;
 }
 
@@ -49,7 +71,7 @@ bool test_two_keyed(CellRef a, CellRef b, CellRef test, CellRef key) {
         a = call_with_one_arg(key, a);
         b = call_with_one_arg(key, b);
     }
-    if (is_eql_function(test)) return eql(a, b);
+    if (NativeComparison compare = native_comparison(test)) return compare(a, b);
     return call_with_two_args(test, a, b) != NIL;
 }
 

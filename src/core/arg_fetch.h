@@ -51,11 +51,15 @@ void take_test_arg(CellRef* function, bool* is_test);
 CellRef take_key_arg();
 
 // Calling Lisp from a built-in (each opens its own ArgFrame and applies it).
+CellRef call_with_no_args(CellRef function);
 CellRef call_with_one_arg(CellRef function, CellRef argument);
 CellRef call_with_two_args(CellRef function, CellRef a, CellRef b);
-// True when the function is the current definition of EQL, which tests
-// compare natively instead of calling it.
-bool is_eql_function(CellRef function);
+// The comparison of the built-ins EQ, EQL and EQUAL (or of a symbol whose
+// global definition is one of them): their calls have no effect but the
+// result, so tests compare natively instead of calling them. Null for any
+// other function.
+using NativeComparison = bool (*)(CellRef, CellRef);
+NativeComparison native_comparison(CellRef function);
 // (predicate (key item)) is not NIL; a NIL key applies no function.
 bool test_one(CellRef predicate, CellRef item, CellRef key);
 // (test item (key element)) is not NIL.

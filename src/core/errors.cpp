@@ -89,7 +89,7 @@ namespace {
 
 }  // namespace
 
-void exit_program() { leave_program(ExitNormal); }
+void exit_program(int status) { leave_program(status); }
 
 void fatal_error(const std::string& message) {
     // Straight to the console's handle: no stream, no break check, no heap.

@@ -30,7 +30,7 @@ constexpr int ExitNormal = 0;
 constexpr int ExitUsage = 1;
 constexpr int ExitFatal = 2;
 
-[[noreturn]] void exit_program();
+[[noreturn]] void exit_program(int status = ExitNormal);
 [[noreturn]] void fatal_error(const std::string& message);
 
 // Work to do on the way out (close the transcript, restore the terminal).

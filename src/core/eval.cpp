@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/eval_hooks.h"
 #include "core/inline_builtins.h"
+#include "core/macro_shortcuts.h"
 #include "core/native_stack.h"
 #include "core/primitive_table.h"
 #include "core/protect_stack.h"
@@ -179,6 +180,11 @@ CellRef call_closure_form(CellRef function, CellRef arguments, CellRef trace_nam
 }
 
 CellRef expand_and_eval(CellRef form, CellRef function, CellRef arguments) {
+    switch (macro_shortcut(function, arguments)) {
+        case MacroShortcut::Skip: return set_one_value(NIL);
+        case MacroShortcut::EvaluateSecond: return eval_inner(car(cdr(arguments)));
+        case MacroShortcut::None: break;
+    }
     ProtectGuard guard(form);
     Protected expansion;
     expand_macro_once(function, arguments, &expansion.value);

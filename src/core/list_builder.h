@@ -7,23 +7,31 @@
 
 namespace korva {
 
-// Appends to a list kept in a protected head/tail pair.
+// A list built at its end, one element or one whole list at a time; the head
+// and the last cons stay protected.
 class ListBuilder {
 public:
-    ListBuilder() : guard_(head_, tail_) {}
-    void add(CellRef item) {
-        CellRef cell = make_cons(item, NIL);
-        if (head_ == NIL)
-            head_ = cell;
-        else
-            set_cdr(tail_, cell);
+    void add(CellRef value) {
+        CellRef cell = make_cons(value, NIL);
+        finish(cell);
         tail_ = cell;
+    }
+    // Makes `rest` (not copied) the rest of the list.
+    void finish(CellRef rest) {
+        if (head_ == NIL)
+            head_ = rest;
+        else
+            set_cdr(tail_, rest);
+    }
+    // The same, and what is added later goes after `last`, the last cons of `rest`.
+    void link(CellRef rest, CellRef last) {
+        finish(rest);
+        tail_ = last;
     }
     CellRef list() const { return head_; }
 
 private:
-    CellRef head_ = NIL, tail_ = NIL;
-    ProtectGuard guard_;
+    Protected head_, tail_;
 };
 
 // A fresh list of the items (CellRefs or Protected locals).

@@ -94,7 +94,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"LIST", SubrKind, lisp_list},  // 75
     {"LIST*", SubrKind, lisp_list_star},  // 76
     {"APPEND", SubrKind, lisp_append},  // 77
-    {"REVERSE", SubrKind, not_implemented},  // 78
+    {"REVERSE", SubrKind, lisp_reverse},  // 78
     {"LAST", SubrKind, lisp_last},  // 79
     {"NTH", SubrKind, lisp_nth},  // 80
     {"NTHCDR", SubrKind, lisp_nthcdr},  // 81
@@ -106,7 +106,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"NSUBST-IF", SubrKind, lisp_nsubst_if},  // 87
     {"NSUBST-IF-NOT", SubrKind, lisp_nsubst_if_not},  // 88
     {"NSUBLIS", SubrKind, lisp_nsublis},  // 89
-    {"REMOVE", SubrKind, not_implemented},  // 90
+    {"REMOVE", SubrKind, lisp_remove},  // 90
     {"LENGTH", SubrKind, lisp_length},  // 91
     {"LIST-LENGTH", SubrKind, lisp_list_length},  // 92
     {"MAPC", SubrKind, lisp_mapc},  // 93
@@ -118,7 +118,7 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"RPLACA", SubrKind, lisp_rplaca},  // 99
     {"RPLACD", SubrKind, lisp_rplacd},  // 100
     {"NCONC", SubrKind, lisp_nconc},  // 101
-    {"DELETE", SubrKind, not_implemented},  // 102
+    {"DELETE", SubrKind, lisp_delete},  // 102
     {"ATOM", SubrKind, lisp_atom},  // 103
     {"SYMBOLP", SubrKind, lisp_symbolp},  // 104
     {"NUMBERP", SubrKind, lisp_numberp},  // 105
@@ -193,8 +193,8 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"/=", SubrKind, lisp_number_not_equal},  // 174
     {">=", SubrKind, lisp_greater_equal},  // 175
     {">", SubrKind, lisp_greater},  // 176
-    {"CONCATENATE", SubrKind, not_implemented},  // 177
-    {"SUBSEQ", SubrKind, not_implemented},  // 178
+    {"CONCATENATE", SubrKind, lisp_concatenate},  // 177
+    {"SUBSEQ", SubrKind, lisp_subseq},  // 178
     {"STRING", SubrKind, lisp_string},  // 179
     {"CHAR", SubrKind, lisp_char},  // 180
     {"READ", SubrKind, lisp_read},  // 181
@@ -307,10 +307,10 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"CHAR-CODE", SubrKind, lisp_char_code},  // 288
     {"CODE-CHAR", SubrKind, lisp_code_char},  // 289
     {"ENDP", SubrKind, lisp_endp},  // 290
-    {"REMOVE-IF", SubrKind, not_implemented},  // 291
-    {"REMOVE-IF-NOT", SubrKind, not_implemented},  // 292
-    {"DELETE-IF", SubrKind, not_implemented},  // 293
-    {"DELETE-IF-NOT", SubrKind, not_implemented},  // 294
+    {"REMOVE-IF", SubrKind, lisp_remove_if},  // 291
+    {"REMOVE-IF-NOT", SubrKind, lisp_remove_if_not},  // 292
+    {"DELETE-IF", SubrKind, lisp_delete_if},  // 293
+    {"DELETE-IF-NOT", SubrKind, lisp_delete_if_not},  // 294
     {"TRACE", FSubrKind, lisp_trace},  // 295
     {"UNTRACE", FSubrKind, lisp_untrace},  // 296
     {"SORT", SubrKind, lisp_sort},  // 297
@@ -318,24 +318,24 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"TIME", FSubrValues, lisp_time},  // 299
     {"GET-INTERNAL-RUN-TIME", SubrKind, lisp_get_internal_run_time},  // 300
     {"GET-INTERNAL-REAL-TIME", SubrKind, lisp_get_internal_real_time},  // 301
-    {"COUNT", SubrKind, not_implemented},  // 302
-    {"FIND", SubrKind, not_implemented},  // 303
-    {"POSITION", SubrKind, not_implemented},  // 304
-    {"COUNT-IF", SubrKind, not_implemented},  // 305
-    {"FIND-IF", SubrKind, not_implemented},  // 306
-    {"POSITION-IF", SubrKind, not_implemented},  // 307
-    {"COUNT-IF-NOT", SubrKind, not_implemented},  // 308
-    {"FIND-IF-NOT", SubrKind, not_implemented},  // 309
-    {"POSITION-IF-NOT", SubrKind, not_implemented},  // 310
+    {"COUNT", SubrKind, lisp_count},  // 302
+    {"FIND", SubrKind, lisp_find},  // 303
+    {"POSITION", SubrKind, lisp_position},  // 304
+    {"COUNT-IF", SubrKind, lisp_count_if},  // 305
+    {"FIND-IF", SubrKind, lisp_find_if},  // 306
+    {"POSITION-IF", SubrKind, lisp_position_if},  // 307
+    {"COUNT-IF-NOT", SubrKind, lisp_count_if_not},  // 308
+    {"FIND-IF-NOT", SubrKind, lisp_find_if_not},  // 309
+    {"POSITION-IF-NOT", SubrKind, lisp_position_if_not},  // 310
     {"COERCE", SubrKind, lisp_coerce},  // 311
-    {"ELT", SubrKind, not_implemented},  // 312
-    {"SEARCH", SubrKind, not_implemented},  // 313
-    {"MAP", SubrKind, not_implemented},  // 314
-    {"MAP-INTO", SubrKind, not_implemented},  // 315
-    {"SOME", SubrKind, not_implemented},  // 316
-    {"EVERY", SubrKind, not_implemented},  // 317
-    {"NOTANY", SubrKind, not_implemented},  // 318
-    {"NOTEVERY", SubrKind, not_implemented},  // 319
+    {"ELT", SubrKind, lisp_elt},  // 312
+    {"SEARCH", SubrKind, lisp_search},  // 313
+    {"MAP", SubrKind, lisp_map},  // 314
+    {"MAP-INTO", SubrKind, lisp_map_into},  // 315
+    {"SOME", SubrKind, lisp_some},  // 316
+    {"EVERY", SubrKind, lisp_every},  // 317
+    {"NOTANY", SubrKind, lisp_notany},  // 318
+    {"NOTEVERY", SubrKind, lisp_notevery},  // 319
     {"FILE-POSITION", SubrKind, lisp_file_position},  // 320
     {"FILE-LENGTH", SubrKind, lisp_file_length},  // 321
     {"FRESH-LINE", SubrKind, lisp_fresh_line},  // 322
@@ -354,22 +354,22 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"ACOS", SubrKind, lisp_acos},  // 335
     {"ATAN", SubrKind, lisp_atan},  // 336
     {"APPLYHOOK", SubrValues, lisp_applyhook},  // 337
-    {"NREVERSE", SubrKind, not_implemented},  // 338
+    {"NREVERSE", SubrKind, lisp_nreverse},  // 338
     {"BUTLAST", SubrKind, lisp_butlast},  // 339
     {"TYPEP", SubrKind, lisp_typep},  // 340
-    {"REDUCE", SubrKind, not_implemented},  // 341
-    {"REMOVE-DUPLICATES", SubrKind, not_implemented},  // 342
+    {"REDUCE", SubrKind, lisp_reduce},  // 341
+    {"REMOVE-DUPLICATES", SubrKind, lisp_remove_duplicates},  // 342
     {"ADJOIN", SubrKind, lisp_adjoin},  // 343
     {"UNION", SubrKind, lisp_union},  // 344
     {"INTERSECTION", SubrKind, lisp_intersection},  // 345
     {"SET-DIFFERENCE", SubrKind, lisp_set_difference},  // 346
     {"SUBSETP", SubrKind, lisp_subsetp},  // 347
-    {"GETHASH", SubrValues, not_implemented},  // 348
-    {"REMHASH", SubrKind, not_implemented},  // 349
-    {"MAKE-HASH-TABLE", SubrKind, not_implemented},  // 350
-    {"CLRHASH", SubrKind, not_implemented},  // 351
-    {"MAPHASH", SubrKind, not_implemented},  // 352
-    {"HASH-TABLE-COUNT", SubrKind, not_implemented},  // 353
+    {"GETHASH", SubrValues, lisp_gethash},  // 348
+    {"REMHASH", SubrKind, lisp_remhash},  // 349
+    {"MAKE-HASH-TABLE", SubrKind, lisp_make_hash_table},  // 350
+    {"CLRHASH", SubrKind, lisp_clrhash},  // 351
+    {"MAPHASH", SubrKind, lisp_maphash},  // 352
+    {"HASH-TABLE-COUNT", SubrKind, lisp_hash_table_count},  // 353
     {"COMPLEXP", SubrKind, lisp_complexp},  // 354
     {"COMPLEX", SubrKind, lisp_complex},  // 355
     {"CONJUGATE", SubrKind, lisp_conjugate},  // 356
@@ -428,15 +428,15 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"NTH-VALUE", FSubrKind, lisp_nth_value},  // 409
     {"SYSTEM", SubrKind, lisp_system},  // 410
     {"GET-KEY", SubrKind, lisp_get_key},  // 411
-    {"CLS", SubrKind, not_implemented},  // 412
-    {"GOTO-XY", SubrKind, not_implemented},  // 413
-    {"CLEOL", SubrKind, not_implemented},  // 414
-    {"MODE", SubrKind, not_implemented},  // 415
-    {"COLOR", SubrKind, not_implemented},  // 416
-    {"MOVE", SubrKind, not_implemented},  // 417
-    {"DRAW", SubrKind, not_implemented},  // 418
-    {"MOVEREL", SubrKind, not_implemented},  // 419
-    {"DRAWREL", SubrKind, not_implemented},  // 420
+    {"CLS", SubrKind, lisp_cls},  // 412
+    {"GOTO-XY", SubrKind, lisp_goto_xy},  // 413
+    {"CLEOL", SubrKind, lisp_cleol},  // 414
+    {"MODE", SubrKind, lisp_mode},  // 415
+    {"COLOR", SubrKind, lisp_color},  // 416
+    {"MOVE", SubrKind, lisp_move},  // 417
+    {"DRAW", SubrKind, lisp_draw},  // 418
+    {"MOVEREL", SubrKind, lisp_moverel},  // 419
+    {"DRAWREL", SubrKind, lisp_drawrel},  // 420
     {nullptr, 0, nullptr},
 };
 

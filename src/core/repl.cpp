@@ -108,11 +108,7 @@ void reset_after_unwind() {
     flush_console_input();
 }
 
-void call_user_loop(CellRef loop) {
-    CellRef* base = open_frame(loop);
-    close_frame(base, 0);
-    apply_frame(0);
-}
+void call_user_loop(CellRef loop) { call_with_no_args(loop); }
 
 }  // namespace
 

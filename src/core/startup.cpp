@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/arg_fetch.h"
 #include "core/arg_stack.h"
 #include "core/context.h"
 #include "core/counted_walk.h"
@@ -20,6 +21,7 @@
 #include "host/console.h"
 #include "host/keyboard.h"
 #include "host/load.h"
+#include "host/screen_refresh.h"
 #include "host/transcript.h"
 #include "heap/constructors.h"
 #include "heap/memory.h"
@@ -41,6 +43,12 @@ namespace {
 void write_stderr(const std::string& text) {
     ssize_t ignored = write(STDERR_FILENO, text.data(), text.size());
     (void)ignored;
+}
+
+// Every 1000 evaluations: a picture that is due, and the break keys.
+void periodic_poll() {
+    screen_refresh_if_due();
+    check_break();
 }
 
 struct InterpreterRun {
@@ -80,7 +88,7 @@ void build_system() {
         break_countdown = 0;
         install_collection_report();
         break_loop_function = break_loop;
-        poll_break_keys = check_break;
+        poll_break_keys = periodic_poll;
         build_initial_system();
     } catch (const Unwind&) {
         fatal_error("fatal initialization error");
@@ -100,25 +108,34 @@ void set_command_line(const StartupOptions& options) {
 void run_startup_functions() {
     Protected functions(slot(sym::startup_functions, 0));
     counted_length(functions);
-    for (; consp(functions); functions = cdr(functions)) {
-        CellRef* base = open_frame(car(functions));
-        close_frame(base, 0);
-        apply_frame(0);
-    }
+    for (; consp(functions); functions = cdr(functions)) call_with_no_args(car(functions));
 }
 
 void load_command_line_files(const StartupOptions& options) {
-    for (size_t i = 1; i < options.arguments.size(); ++i) {
+    for (size_t i = 1; i < options.switches_end; ++i) {
         const std::string& name = options.arguments[i];
         if (!name.empty() && name[0] == '-') continue;
-        if (!load_file(name, true, options.verbose)) error_with_arg("can't load file", make_string_from_text(name));
+        if (!load_file(name, !options.has_script, options.verbose))
+            error_with_arg("can't load file", make_string_from_text(name));
     }
 }
 
+// Runs the -s script and ends the program: status 0 when it ran to its end,
+// the fatal status when an error (or an exit to the top level) ended it.
+[[noreturn]] void run_script(ContextFrame& top, const StartupOptions& options) {
+    LoadOutcome outcome = LoadOutcome::ErrorTrapped;
+    guarded(top, [&] { outcome = load_script(options.script, options.verbose); });
+    if (outcome == LoadOutcome::NotFound) {
+        print_error("error", nullptr, "can't load file", make_string_from_text(options.script));
+    }
+    exit_program(outcome == LoadOutcome::Loaded ? ExitNormal : ExitFatal);
+}
+
 void start_interpreter(StartupOptions& options) {
-    batch_mode = options.batch;
+    batch_mode = options.batch || options.has_script;
     console_init();
-    debug_io_text(BannerLine);
+    // A script's output is its own: no banner.
+    if (!options.has_script) debug_io_text(BannerLine);
     reserve_memory();
     build_system();
     {
@@ -130,9 +147,11 @@ void start_interpreter(StartupOptions& options) {
             });
         }
         guarded(top, [&] { set_command_line(options); });
-        guarded(top, [] { load_file("init.lsp", true, false); });
+        // A script runs the same wherever it is started: no init.lsp.
+        if (!options.has_script) guarded(top, [] { load_file("init.lsp", true, false); });
         guarded(top, [] { run_startup_functions(); });
         if (slot(sym::load_file_arguments, 0) != NIL) guarded(top, [&] { load_command_line_files(options); });
+        if (options.has_script) run_script(top, options);
     }
     run_top_level();
 }
@@ -151,7 +170,8 @@ void* interpreter_thread(void* argument) {
 }  // namespace
 
 int scan_switches(const std::vector<std::string>& arguments, StartupOptions& options) {
-    for (size_t i = 1; i < arguments.size(); ++i) {
+    options.switches_end = arguments.size();
+    for (size_t i = 1; i < options.switches_end; ++i) {
         const std::string& arg = arguments[i];
         if (arg.empty() || arg[0] != '-') continue;
         char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(arg.size() > 1 ? arg[1] : '\0')));
@@ -165,6 +185,16 @@ int scan_switches(const std::vector<std::string>& arguments, StartupOptions& opt
             case 'v': options.verbose = true; break;
             case 'b': options.batch = true; break;
             case 'w': options.workspace = rest; break;
+            case 's':
+                // The script name follows, joined or as the next argument;
+                // whatever comes after it belongs to the script.
+                if (!rest.empty() || i + 1 < arguments.size()) {
+                    options.has_script = true;
+                    options.script = rest.empty() ? arguments[i + 1] : rest;
+                    options.switches_end = i;
+                    break;
+                }
+                [[fallthrough]];
             default:
                 write_stderr("Bad switch: " + arg + "\n");
                 write_stderr(HelpText);

@@ -12,6 +12,10 @@ struct StartupOptions {
     std::string transcript;
     bool verbose = false;
     bool batch = false;
+    // -s FILE: the script to run; the arguments after it are only data.
+    bool has_script = false;
+    std::string script;
+    size_t switches_end = 0;  // from here on (the -s) arguments are neither switches nor files
     std::vector<std::string> arguments;  // the whole command line, program path first
 };
 

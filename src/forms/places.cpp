@@ -10,6 +10,7 @@
 #include "forms/assignment.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
+#include "lists/hash_table.h"
 #include "symbols/property_list.h"
 #include "symbols/symbol.h"
 #include "symbols/variables.h"
@@ -154,6 +155,12 @@ void set_place(CellRef place, CellRef value) {
         CellRef index = args.next_value_of_type(Fixnum);
         args.check_no_more();
         store_into_sequence(container, index, value, op == sym::elt);
+    } else if (op == sym::gethash) {
+        Protected key(args.next_value());
+        CellRef table = args.next_value();
+        args.skip_optional();
+        args.check_no_more();
+        hash_put(key, table, value);
     } else if (op == sym::getf) {
         set_getf(args, value);
     } else {

@@ -24,6 +24,11 @@ int32_t current = -1;
 uint32_t cached_free = 0;
 uint32_t cached_end = 0;
 int segment_count = 0;
+long words_since_collection = 0;
+// The words allocated between two collections caused by vector space, at
+// least (outside stress mode): a program making strings would otherwise
+// sweep the whole cell store every few thousand of them.
+constexpr long MinimumVectorWordsPerCollection = 1L << 18;
 
 void save_cached_free() {
     if (current >= 0) table[current].free = cached_free;
@@ -141,7 +146,11 @@ void release_all_vector_segments() {
 void allocate_vector_block(CellRef owner, int n_words, bool fill_nil) {
     uint32_t needed = static_cast<uint32_t>(n_words) + 1;
     if (current < 0 || cached_end - cached_free < needed) {
-        if (!find_vector_segment(needed)) {
+        // A collection sweeps every cell: until a good deal has been
+        // allocated since the last one, a new segment is the cheaper way on.
+        bool grown = !find_vector_segment(needed) && !gc_stress &&
+                     words_since_collection < MinimumVectorWordsPerCollection && add_vector_segment(needed);
+        if (!grown && (current < 0 || cached_end - cached_free < needed)) {
             collect_garbage();
             VectorTotals totals = vector_totals();
             bool found = find_vector_segment(needed);
@@ -157,6 +166,7 @@ void allocate_vector_block(CellRef owner, int n_words, bool fill_nil) {
     block[0] = owner;
     set_vector_ref(owner, (static_cast<uint32_t>(current) << VectorOffsetBits) | (cached_free + 1));
     cached_free += needed;
+    words_since_collection += needed;
     if (fill_nil) std::memset(block + 1, 0, static_cast<size_t>(n_words) * sizeof(uint32_t));
 }
 
@@ -173,6 +183,7 @@ VectorTotals vector_totals() {
 int vector_segment_count() { return segment_count; }
 
 void compact_vector_space() {
+    words_since_collection = 0;
     save_cached_free();
     for (int32_t s = list_head; s >= 0; s = table[s].next) compact_segment(s);
     current = -1;

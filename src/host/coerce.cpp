@@ -7,21 +7,13 @@
 #include "host/type_names.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
+#include "lists/sequence.h"
 
 namespace korva {
 
 namespace {
 
-constexpr int LongestSequence = 65519;
-
 [[noreturn]] void illegal_coersion(CellRef object) { error_with_arg("illegal coersion", object); }
-
-int list_length_checked(CellRef list) {
-    int n = 0;
-    for (; consp(list); list = cdr(list))
-        if (++n > LongestSequence) error_no_arg("too long to process");
-    return n;
-}
 
 CellRef list_from_string(CellRef string) {
     Protected text(string), result;
@@ -46,31 +38,16 @@ CellRef array_from_string(CellRef string) {
 
 CellRef array_from_list(CellRef list) {
     Protected source(list);
-    CellRef result = new_array(list_length_checked(source));
+    CellRef result = new_array(sequence_length(source));
     int i = 0;
     for (CellRef rest = source; consp(rest); rest = cdr(rest)) set_slot(result, i++, car(rest));
     return result;
 }
 
-// The characters of a list or an array, checked before the string exists.
 CellRef string_from_elements(CellRef elements) {
     Protected source(elements);
-    bool is_list = type_of_cell(source) != Array;
-    int n = is_list ? list_length_checked(source) : slot_count(source);
-    CellRef rest = source;
-    for (int i = 0; i < n; ++i) {
-        CellRef element = is_list ? car(rest) : slot(source, i);
-        if (type_of_cell(element) != Character) error_with_arg("can't make into string", source);
-        if (is_list) rest = cdr(rest);
-    }
-    CellRef result = new_string(n);
-    rest = source;
-    char* text = string_text(result);
-    for (int i = 0; i < n; ++i) {
-        CellRef element = is_list ? car(rest) : slot(source, i);
-        text[i] = static_cast<char>(character_code(element));
-        if (is_list) rest = cdr(rest);
-    }
+    Protected result(new_vector_like(String, sequence_length(source)));
+    if (store_characters(source, string_text(result)) != NIL) error_with_arg("can't make into string", source);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/code_page.h"
@@ -13,6 +14,7 @@
 namespace korva {
 
 ConsoleState console;
+void (*console_output_tap)(const char* bytes, size_t count) = nullptr;
 
 namespace {
 
@@ -37,6 +39,7 @@ void detect_redirection() {
 }
 
 void flush_console_buffer() {
+    if (console_output_tap && buffered > 0) console_output_tap(output_buffer, static_cast<size_t>(buffered));
     int done = 0;
     while (done < buffered) {
         ssize_t n = write(STDERR_FILENO, output_buffer + done, static_cast<size_t>(buffered - done));
@@ -49,7 +52,10 @@ void flush_console_buffer() {
 void raw_console_put(int code) {
     if (buffered == ConsoleBufferSize) flush_console_buffer();
     output_buffer[buffered++] = static_cast<char>(code);
-    if (code == '\n') flush_console_buffer();
+    if (code == '\n') {
+        console.row = std::min(console.row + 1, 0xFFFF);  // the screen's size clamps it when read
+        flush_console_buffer();
+    }
 }
 
 void console_put_glyph(int code) {

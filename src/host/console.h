@@ -2,6 +2,7 @@
 // column and expands tabs; its reader hands out lines from the line editor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace korva {
@@ -13,6 +14,7 @@ struct ConsoleState {
     bool is_terminal = false;  // standard error is a terminal: raw mode and CR LF
     bool utf8 = false;         // that terminal speaks UTF-8: codes 128-255 travel as their glyphs
     int column = 0;            // characters, not bytes
+    int row = 0;               // counted from newlines: where the cursor is when the terminal cannot say
 };
 extern ConsoleState console;
 
@@ -40,6 +42,8 @@ void console_beep();
 // wrapping to follow).
 int console_width();
 void flush_console_buffer();
+// When set, sees every byte the console writes to the terminal.
+extern void (*console_output_tap)(const char* bytes, size_t count);
 // A newline as the terminal wants it (CR LF on a terminal), column 0,
 // without the break check.
 void raw_console_newline();

@@ -13,6 +13,7 @@
 #include "heap/constructors.h"
 #include "host/code_page.h"
 #include "host/console.h"
+#include "host/screen_refresh.h"
 #include "host/status.h"
 
 namespace korva {
@@ -30,17 +31,18 @@ constexpr int SourceEnded = -1;
 constexpr int DroppedKey = -2;  // a character the code page cannot hold
 
 std::deque<int> typed_ahead;
-// A byte read past the end of a broken UTF-8 character: the next key's.
-int held_byte = -1;
+// Bytes read but not yet decoded: one read past the end of a broken UTF-8
+// character, or keys that came while the terminal was asked something.
+std::deque<unsigned char> unread_bytes;
 
 // With standard input redirected the keys come from the console's own handle.
 int key_source() { return console.stdin_redirected ? STDERR_FILENO : STDIN_FILENO; }
 
 // -1 at the end of the source or on a failure.
 int read_byte() {
-    if (held_byte >= 0) {
-        int byte = held_byte;
-        held_byte = -1;
+    if (!unread_bytes.empty()) {
+        int byte = unread_bytes.front();
+        unread_bytes.pop_front();
         return byte;
     }
     unsigned char byte;
@@ -53,7 +55,7 @@ int read_byte() {
 }
 
 bool byte_waiting(int timeout_ms) {
-    if (held_byte >= 0) return true;
+    if (!unread_bytes.empty()) return true;
     struct pollfd p {key_source(), POLLIN, 0};
     return poll(&p, 1, timeout_ms) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
 }
@@ -118,7 +120,7 @@ int decode_glyph(int lead) {
         int c = read_byte();
         if (c < 0) break;
         if ((c & 0xC0) != 0x80) {
-            held_byte = c;
+            unread_bytes.push_front(static_cast<unsigned char>(c));
             break;
         }
         bytes[have++] = static_cast<unsigned char>(c);
@@ -140,10 +142,18 @@ int read_terminal_key() {
     return c;
 }
 
+// While a picture is shown the wait is cut into slices, so that a resized
+// window gets its picture redrawn.
+void watch_screen_until_key() {
+    screen_before_waiting();
+    while (screen_needs_watching() && !byte_waiting(ScreenWatchIntervalMs)) screen_while_waiting();
+}
+
 // Waits for the next key typed at the terminal, past the queue.
 int wait_for_typed_key() {
     flush_console_buffer();
     long started = waiting_clock_now();
+    watch_screen_until_key();
     int code;
     do {
         code = read_terminal_key();
@@ -178,6 +188,13 @@ int read_key() {
     flush_console_buffer();
     int queued = take_queued_key();
     return queued >= 0 ? queued : wait_for_typed_key();
+}
+
+int key_input_handle() { return key_source(); }
+
+void keep_typed_ahead(const std::string& bytes) {
+    unread_bytes.insert(unread_bytes.end(), bytes.begin(), bytes.end());
+    check_break();
 }
 
 int take_queued_key() {

@@ -4,6 +4,8 @@
 // reader takes from first.
 #pragma once
 
+#include <string>
+
 #include "heap/cell.h"
 
 namespace korva {
@@ -21,6 +23,11 @@ constexpr int End = Extended + 79, Down = Extended + 80, Delete = Extended + 83;
 int read_key();
 // The next key typed ahead, or -1 when none is queued.
 int take_queued_key();
+// The handle keys are read from (the terminal's answers come there too).
+int key_input_handle();
+// Bytes read from the terminal while waiting for an answer from it: the
+// user's keys, which join the keys typed ahead (break keys act at once).
+void keep_typed_ahead(const std::string& bytes);
 // Acts on Ctrl-B, Ctrl-C, Ctrl-S and Ctrl-T typed since the last poll, and
 // queues every other key for the console readers.
 void check_break();

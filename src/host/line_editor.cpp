@@ -15,6 +15,7 @@
 #include "host/keyboard.h"
 #include "host/line_display.h"
 #include "host/line_history.h"
+#include "host/screen_refresh.h"
 #include "host/status.h"
 #include "heap/vector_space.h"
 #include "streams/open_files.h"
@@ -264,6 +265,7 @@ bool read_canonical_line(std::string& text) {
 }
 
 int host_line_input() {
+    screen_before_waiting();
     std::string text;
     bool whole = take_typed_ahead(text);
     flush_console_buffer();

@@ -8,6 +8,7 @@
 #include "core/system_symbols.h"
 #include "host/file_names.h"
 #include "host/file_open.h"
+#include "host/library_path.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "reader/printer.h"
@@ -64,6 +65,52 @@ void read_and_evaluate(CellRef stream, bool print) {
     }
 }
 
+// A script's "#!" line is for the shell, not for the reader.
+void skip_script_line(CellRef stream, int slot) {
+    std::FILE* file = slot_handle(slot);
+    int c = std::fgetc(file);
+    if (c != '#') {
+        if (c != EOF) std::ungetc(c, file);
+        return;
+    }
+    int next = std::fgetc(file);
+    if (next == '!') {
+        while (next != EOF && next != '\n') next = std::fgetc(file);
+        return;
+    }
+    // The host keeps one character pushed back; the stream keeps the other.
+    if (next != EOF) std::ungetc(next, file);
+    set_pending_char(stream, '#');
+}
+
+// After KORVAPATH and the current directory, the library's own directory.
+int open_in_library(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return -1;
+    for (const std::string& directory : library_directories()) {
+        int slot = open_in_slot(directory + "/" + name, "r");
+        if (slot >= 0) return slot;
+    }
+    return -1;
+}
+
+// Reads and evaluates the file opened in the slot under LOAD's error trap.
+LoadOutcome load_opened(LoadScope& scope, CellRef stream, int slot, const std::string& name, bool verbose,
+                        bool print) {
+    set_stream_slot(stream, slot);
+    skip_script_line(stream, slot);
+    if (verbose) debug_io_text("; loading \"" + name + "\"\n");
+    ContextFrame frame(ErrorTrap | Interceptor, sym::t);
+    try {
+        read_and_evaluate(stream, print);
+    } catch (const Unwind& u) {
+        if (!frame.resumes(u)) throw;
+        if (!u.intercepted) return LoadOutcome::ErrorTrapped;
+        scope.finish();
+        continue_pending_exit(frame);
+    }
+    return LoadOutcome::Loaded;
+}
+
 }  // namespace
 
 bool load_file(const std::string& given_name, bool verbose, bool print) {
@@ -71,19 +118,17 @@ bool load_file(const std::string& given_name, bool verbose, bool print) {
     LoadScope scope(stream);
     std::string name = has_no_extension(given_name) ? given_name + ".lsp" : given_name;
     int slot = open_on_path(name, true);
+    if (slot < 0) slot = open_in_library(name);
     if (slot < 0) return false;
-    set_stream_slot(stream, slot);
-    if (verbose) debug_io_text("; loading \"" + name + "\"\n");
-    ContextFrame frame(ErrorTrap | Interceptor, sym::t);
-    try {
-        read_and_evaluate(stream, print);
-    } catch (const Unwind& u) {
-        if (!frame.resumes(u)) throw;
-        if (!u.intercepted) return false;  // an error was trapped here
-        scope.finish();
-        continue_pending_exit(frame);
-    }
-    return true;
+    return load_opened(scope, stream, slot, name, verbose, print) == LoadOutcome::Loaded;
+}
+
+LoadOutcome load_script(const std::string& name, bool print) {
+    Protected stream(new_file_stream(-1, Readable));
+    LoadScope scope(stream);
+    int slot = open_in_slot(name, "r");
+    if (slot < 0) return LoadOutcome::NotFound;
+    return load_opened(scope, stream, slot, name, false, print);
 }
 
 CellRef lisp_load() {

@@ -7,8 +7,14 @@
 namespace korva {
 
 CellRef lisp_exit() {
+    int status = 0;
+    if (more_args()) {
+        CellRef code = next_fixnum_arg();
+        status = fixnum_value(code);
+        if (status < 0 || status > 255) error_with_arg("range error", code);
+    }
     check_no_more_args();
-    exit_program();
+    exit_program(status);
 }
 
 CellRef lisp_baktrace() {

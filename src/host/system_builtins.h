@@ -7,6 +7,8 @@
 #include "host/program_control.h"
 #include "host/random_numbers.h"
 #include "host/system_command.h"
+#include "host/text_screen.h"
 #include "host/timing.h"
 #include "host/type_names.h"
 #include "host/typep.h"
+#include "host/video_mode.h"

@@ -11,6 +11,7 @@
 #include "core/arg_fetch.h"
 #include "core/system_symbols.h"
 #include "host/console.h"
+#include "host/screen_refresh.h"
 #include "host/status.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
@@ -56,11 +57,13 @@ int run_command(const std::string* command) {
     // The child writes to the same handles: what we buffered goes out first.
     flush_console_output();
     std::fflush(nullptr);
+    screen_suspend();
     console_restore();
     long started = waiting_clock_now();
     int result = spawn_and_wait(command_interpreter(), command);
     add_waiting_time(waiting_clock_now() - started);
     console_resume();
+    screen_resume();
     return result;
 }
 

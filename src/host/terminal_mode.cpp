@@ -7,6 +7,8 @@
 
 #include "core/errors.h"
 #include "host/console.h"
+#include "host/picture_display.h"
+#include "host/screen_refresh.h"
 #include "host/status.h"
 
 namespace korva {
@@ -22,6 +24,7 @@ const int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, 
 // Only async-signal-safe calls: put the settings back, then let the signal
 // take its default course.
 void restore_and_reraise(int signal_number) {
+    close_picture_from_signal();
     if (settings_saved) tcsetattr(STDERR_FILENO, TCSANOW, &saved_settings);
     signal(signal_number, SIG_DFL);
     raise(signal_number);
@@ -48,6 +51,7 @@ void set_raw_mode() {
 }
 
 void restore_on_exit() {
+    screen_at_exit();
     flush_console_buffer();
     console_restore();
 }

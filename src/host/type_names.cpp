@@ -73,10 +73,6 @@ bool type_code_named(CellRef name, CellType* code) {
 
 CellType list_aware_type(CellRef object) { return object == NIL ? Cons : type_of_cell(object); }
 
-bool is_hash_table(CellRef object) {
-    return type_of_cell(object) == Struct && slot_count(object) > 0 && slot(object, 0) == sym::hash_table;
-}
-
 CellRef lisp_type_of() {
     CellRef object = next_arg();
     check_no_more_args();

@@ -10,7 +10,6 @@ namespace korva {
 bool type_code_named(CellRef name, CellType* code);
 // The type code as the type functions see it: NIL counts as a CONS.
 CellType list_aware_type(CellRef object);
-bool is_hash_table(CellRef object);
 
 CellRef lisp_type_of();
 

@@ -10,6 +10,7 @@
 #include "core/system_symbols.h"
 #include "host/type_names.h"
 #include "heap/vector_space.h"
+#include "lists/hash_table.h"
 #include "symbols/variables.h"
 
 namespace korva {

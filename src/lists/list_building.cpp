@@ -1,39 +1,13 @@
 // APPEND, BUTLAST and NCONC.
 #include "core/arg_fetch.h"
 #include "core/errors.h"
+#include "core/list_builder.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
 #include "lists/list_builtins.h"
 #include "lists/list_test.h"
 
 namespace korva {
-
-namespace {
-
-// A list under construction: the head and the last cons stay protected.
-struct ListBuilder {
-    Protected head;
-    Protected tail;
-
-    void add(CellRef value) {
-        CellRef cell = make_cons(value, NIL);
-        if (head == NIL) {
-            head = cell;
-        } else {
-            set_cdr(tail, cell);
-        }
-        tail = cell;
-    }
-    void finish(CellRef rest) {
-        if (head == NIL) {
-            head = rest;
-        } else {
-            set_cdr(tail, rest);
-        }
-    }
-};
-
-}  // namespace
 
 CellRef lisp_append() {
     if (!more_args()) return NIL;
@@ -46,7 +20,7 @@ CellRef lisp_append() {
         if (p != NIL) bad_argument_type(list);
     }
     result.finish(next_arg());
-    return result.head;
+    return result.list();
 }
 
 CellRef lisp_butlast() {
@@ -61,7 +35,7 @@ CellRef lisp_butlast() {
     long keep = counted_length(list) - n;
     ListBuilder result;
     for (CellRef p = list; keep > 0; --keep, p = cdr(p)) result.add(car(p));
-    return result.head;
+    return result.list();
 }
 
 CellRef lisp_nconc() {

@@ -4,8 +4,8 @@ namespace korva {
 
 ListTest take_list_test() {
     ListTest t;
-    take_test_arg(&t.test, &t.is_test);
-    t.key = take_key_arg();
+    t.take_test();
+    t.take_key();
     check_other_keys();
     return t;
 }

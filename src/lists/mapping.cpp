@@ -4,6 +4,7 @@
 #include "core/arg_stack.h"
 #include "core/errors.h"
 #include "core/eval.h"
+#include "core/list_builder.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
 #include "lists/list_builtins.h"
@@ -14,15 +15,6 @@ namespace korva {
 namespace {
 
 enum class MapResult { First, Collect, Join };
-
-void link_at_end(Protected& head, Protected& tail, CellRef list) {
-    if (head == NIL) {
-        head = list;
-    } else {
-        set_cdr(tail, list);
-    }
-    tail = list;
-}
 
 CellRef map_lists(bool pass_tails, MapResult result_kind) {
     CellRef function = next_arg();
@@ -37,7 +29,7 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
             last = cell;
         }
     }
-    Protected head, tail;
+    ListBuilder results;
     // The heap's size at the start bounds the steps and each joined list.
     long limit = heap.total_cells;
     ConsCount steps(limit);
@@ -49,7 +41,7 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
             CellRef list = car(c);
             if (!consp(list)) {
                 arg_stack.top = base;  // the frame was never closed
-                return result_kind == MapResult::First ? first : head.value;
+                return result_kind == MapResult::First ? first : results.list();
             }
             push_arg(pass_tails ? list : car(list));
             set_car(c, cdr(list));
@@ -57,17 +49,12 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
         close_frame(base, n);
         CellRef value = apply_frame(n);
         if (result_kind == MapResult::Collect) {
-            link_at_end(head, tail, make_cons(value, NIL));
+            results.add(value);
         } else if (result_kind == MapResult::Join && value != NIL) {
             if (!consp(value)) error_with_arg("non-list to concatenate", value);
-            link_at_end(head, tail, value);
-            CellRef end = value;
-            ConsCount walk(limit);
-            while (consp(cdr(end))) {
-                walk.step();
-                end = cdr(end);
-            }
-            tail = end;
+            CellRef last = value;
+            for (ConsCount walk(limit); consp(cdr(last)); last = cdr(last)) walk.step();
+            results.link(value, last);
         }
     }
 }

@@ -1,7 +1,6 @@
 // MEMBER and ASSOC (paired walks that end quietly on a circular list), ADJOIN
 // and the set operations (counted walks).
 #include "core/arg_fetch.h"
-#include "core/equality.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
 #include "heap/constructors.h"
@@ -30,9 +29,6 @@ CellRef find_tail(CellRef list, Hit hit) {
 }
 
 CellRef member_tail(CellRef item, CellRef list, const ListTest& t) {
-    if (t.key == NIL && is_eql_function(t.test) && t.is_test) {
-        return find_tail(list, [&](CellRef element) { return eql(item, element); });
-    }
     return find_tail(list, [&](CellRef element) { return t.matches(item, element); });
 }
 

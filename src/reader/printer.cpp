@@ -101,6 +101,34 @@ std::string string_escaped(const std::string& s) {
 
 bool is_live_package(CellRef p) { return type_byte(p) == Package && slot(p, 5) != NIL; }
 
+std::string bar_quoted(std::string_view name) {
+    std::string out = "|";
+    for (char c : name) {
+        if (c == '\\' || c == '|') out += '\\';
+        out += c;
+    }
+    return out + "|";
+}
+
+// Whether the reader, under :INVERT, would flip every letter of this printed
+// token once more: it has unescaped letters of both cases.
+bool inverted_as_a_whole(std::string_view printed) {
+    if (rsym::value_of(rsym::readtable_case) != rsym::invert) return false;
+    bool lower = false, upper = false, in_bars = false;
+    for (size_t i = 0; i < printed.size(); ++i) {
+        unsigned char c = printed[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '|') {
+            in_bars = !in_bars;
+        } else if (!in_bars) {
+            lower |= is_lower_with_partner(c);
+            upper |= is_upper_letter(c);
+        }
+    }
+    return lower && upper;
+}
+
 void print_symbol(CellRef stream, CellRef x, bool escape) {
     std::string name = text_of(slot(x, 3));
     CellRef current = rsym::value_of(rsym::package);
@@ -115,9 +143,18 @@ void print_symbol(CellRef stream, CellRef x, bool escape) {
                 if (home != NIL) {
                     CellRef home_found = NIL;
                     std::string home_name = is_live_package(home) ? text_of(car(slot(home, 5))) : "NIL";
-                    print_symbol_name(stream, home_name, escape);
                     bool external = outside::find_symbol(name, home, &home_found) == 2;
-                    write_text(stream, external ? ":" : "::");
+                    std::string prefix = symbol_name_text(home_name, escape);
+                    std::string shown = symbol_name_text(name, escape);
+                    // :INVERT flips a mixed-case token as a whole, and the
+                    // two parts were cased each on its own: quoted, both
+                    // read back as they are.
+                    if (escape && inverted_as_a_whole(prefix + shown)) {
+                        prefix = bar_quoted(home_name);
+                        shown = bar_quoted(name);
+                    }
+                    write_text(stream, prefix + (external ? ":" : "::") + shown);
+                    return;
                 } else if (escape) {
                     write_text(stream, "#:");
                 }
@@ -289,15 +326,7 @@ std::string symbol_name_text(std::string_view name, bool escape) {
                 break;
             }
         }
-        if (bars) {
-            out += '|';
-            for (char c : name) {
-                if (c == '\\' || c == '|') out += '\\';
-                out += c;
-            }
-            out += '|';
-            return out;
-        }
+        if (bars) return bar_quoted(name);
         if ((!name.empty() && name[0] == '#') || parse_number_token(name)) out += '\\';
     }
     CellRef pc = rsym::value_of(rsym::print_case);

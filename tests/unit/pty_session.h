@@ -163,6 +163,12 @@ public:
         }
     }
 
+    // The window changes size, as when the user resizes it.
+    void resize(int rows, int columns) {
+        struct winsize size {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+        ioctl(master_, TIOCSWINSZ, &size);
+    }
+
     // Reads until the output since the last mark contains the text.
     bool wait_for(const std::string& text, int timeout_ms = PtyTimeoutMs) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

@@ -109,6 +109,13 @@ void intern_core_symbols() {
     set_slot(sym::package, 0, saved_package);
 }
 
+void reestablish_system() {
+    find_initial_packages();
+    intern_core_symbols();
+    intern_reader_symbols();
+    find_initial_classes();
+}
+
 void build_initial_system() {
     create_initial_packages();
     intern_core_symbols();

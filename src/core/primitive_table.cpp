@@ -217,8 +217,8 @@ const PrimitiveEntry PrimitiveTable[PrimitiveRowCount + 1] = {
     {"EXPAND", SubrKind, lisp_expand},  // 198
     {"ALLOC", SubrKind, lisp_alloc},  // 199
     {"ROOM", SubrKind, lisp_room},  // 200
-    {"SAVE", SubrKind, not_implemented},  // 201
-    {"RESTORE", SubrKind, not_implemented},  // 202
+    {"SAVE", SubrKind, lisp_save},  // 201
+    {"RESTORE", SubrKind, lisp_restore},  // 202
     {"TYPE-OF", SubrKind, lisp_type_of},  // 203
     {"EXIT", SubrKind, lisp_exit},  // 204
     {"PEEK", SubrKind, lisp_peek},  // 205

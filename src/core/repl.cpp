@@ -8,6 +8,7 @@
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
+#include "core/startup.h"
 #include "core/system_symbols.h"
 #include "core/watched_values.h"
 #include "host/console.h"
@@ -20,6 +21,7 @@
 #include "streams/stream_cell.h"
 #include "streams/stream_io.h"
 #include "streams/string_streams.h"
+#include "streams/workspace.h"
 #include "symbols/package.h"
 
 namespace korva {
@@ -120,23 +122,44 @@ CellRef lisp_top_level_loop() {
     }
 }
 
-void run_top_level() {
-    ContextFrame top(TopLevelKinds, sym::t);
-    for (;;) {
-        try {
-            rearm_stack_warning();
-            CellRef loop = slot(sym::top_level_loop, 0);
-            if (loop == UnboundMarker) {
-                ArgCursorGuard cursor;
-                args_remaining = 0;
-                lisp_top_level_loop();
-            } else {
-                call_user_loop(loop);
+namespace {
+
+// Runs the top level under its frame until a RESTORE has left every frame
+// with a checked image; returns that image.
+std::shared_ptr<ImageContents> run_until_restore() {
+    try {
+        ContextFrame top(TopLevelKinds, sym::t);
+        for (;;) {
+            try {
+                rearm_stack_warning();
+                CellRef loop = slot(sym::top_level_loop, 0);
+                if (loop == UnboundMarker) {
+                    ArgCursorGuard cursor;
+                    args_remaining = 0;
+                    lisp_top_level_loop();
+                } else {
+                    call_user_loop(loop);
+                }
+            } catch (const Unwind& u) {
+                if (!top.resumes(u)) throw;
+                reset_after_unwind();
             }
-        } catch (const Unwind& u) {
-            if (!top.resumes(u)) throw;
-            reset_after_unwind();
         }
+    } catch (const WorkspaceRestore& restore) {
+        return restore.image;
+    }
+}
+
+}  // namespace
+
+void run_top_level() {
+    for (;;) {
+        std::shared_ptr<ImageContents> image = run_until_restore();
+        install_workspace(*image);
+        image.reset();
+        trace_depth = 0;
+        break_level = 0;
+        debug_io_text("[ returning to the top level ]\n");
     }
 }
 

@@ -28,6 +28,8 @@
 #include "heap/memory_builtins.h"
 #include "heap/vector_space.h"
 #include "reader/printer.h"
+#include "streams/image_install.h"
+#include "streams/workspace.h"
 #include "streams/messages.h"
 
 namespace korva {
@@ -80,19 +82,39 @@ void guarded(ContextFrame& top, Step step) {
     }
 }
 
-void build_system() {
+// Builds or restores the system under a frame of its own: an exit that
+// reaches it ends the program.
+template <typename Step>
+void initialise_fatally(Step step) {
     ContextFrame start_frame(CleanUpTarget | TopLevelTarget | BreakLevelTarget, NIL);
     try {
-        initialise_memory();
-        break_level = 0;
-        break_countdown = 0;
-        install_collection_report();
-        break_loop_function = break_loop;
-        poll_break_keys = periodic_poll;
-        build_initial_system();
+        step();
     } catch (const Unwind&) {
         fatal_error("fatal initialization error");
     }
+}
+
+// Restores the workspace image when there is one (true), else builds the
+// initial system. A damaged image ends the program: there is nothing to lose.
+bool build_system(const StartupOptions& options) {
+    break_level = 0;
+    break_countdown = 0;
+    install_collection_report();
+    break_loop_function = break_loop;
+    poll_break_keys = periodic_poll;
+    if (!options.workspace.empty()) {
+        WorkspaceFile file = read_workspace(image_file_name(options.workspace));
+        if (file.found && file.read.status == ImageRead::Damaged) fatal_error(file.read.message);
+        if (file.found && file.read.status == ImageRead::Ready) {
+            install_workspace(*file.read.image);
+            return true;
+        }
+    }
+    initialise_fatally([] {
+        initialise_memory();
+        build_initial_system();
+    });
+    return false;
 }
 
 void set_command_line(const StartupOptions& options) {
@@ -137,8 +159,8 @@ void start_interpreter(StartupOptions& options) {
     // A script's output is its own: no banner.
     if (!options.has_script) debug_io_text(BannerLine);
     reserve_memory();
-    build_system();
-    {
+    bool restored = build_system(options);
+    try {
         ContextFrame top(CleanUpTarget | TopLevelTarget | BreakLevelTarget, sym::t);
         if (options.has_transcript && !open_transcript(options.transcript)) {
             guarded(top, [&] {
@@ -148,10 +170,12 @@ void start_interpreter(StartupOptions& options) {
         }
         guarded(top, [&] { set_command_line(options); });
         // A script runs the same wherever it is started: no init.lsp.
-        if (!options.has_script) guarded(top, [] { load_file("init.lsp", true, false); });
+        if (!restored && !options.has_script) guarded(top, [] { load_file("init.lsp", true, false); });
         guarded(top, [] { run_startup_functions(); });
         if (slot(sym::load_file_arguments, 0) != NIL) guarded(top, [&] { load_command_line_files(options); });
         if (options.has_script) run_script(top, options);
+    } catch (const WorkspaceRestore&) {
+        fatal_error("RESTORE not allowed during initialization");
     }
     run_top_level();
 }
@@ -169,6 +193,10 @@ void* interpreter_thread(void* argument) {
 
 }  // namespace
 
+void install_workspace(ImageContents& image) {
+    initialise_fatally([&] { install_image(image); });
+}
+
 int scan_switches(const std::vector<std::string>& arguments, StartupOptions& options) {
     options.switches_end = arguments.size();
     for (size_t i = 1; i < options.switches_end; ++i) {
@@ -184,7 +212,10 @@ int scan_switches(const std::vector<std::string>& arguments, StartupOptions& opt
                 break;
             case 'v': options.verbose = true; break;
             case 'b': options.batch = true; break;
-            case 'w': options.workspace = rest; break;
+            case 'w':
+                options.workspace = rest;
+                options.workspace_named = true;
+                break;
             case 's':
                 // The script name follows, joined or as the next argument;
                 // whatever comes after it belongs to the script.
@@ -201,6 +232,9 @@ int scan_switches(const std::vector<std::string>& arguments, StartupOptions& opt
                 return ExitUsage;
         }
     }
+    // Like init.lsp, a korva.wks in the current directory must not change
+    // what a script does; an image it wants is named with -wFILE.
+    if (options.has_script && !options.workspace_named) options.workspace.clear();
     return -1;
 }
 

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "streams/workspace.h"
+
 namespace korva {
 
 struct StartupOptions {
-    std::string workspace = "korva.wks";
+    std::string workspace = DefaultWorkspace;
+    bool workspace_named = false;  // -w or -wFILE was given
     bool has_transcript = false;
     std::string transcript;
     bool verbose = false;
@@ -25,6 +28,10 @@ extern const char* const BannerLine;
 // Scans the switches. Returns -1 to go on, or the exit status after the help
 // text or a bad switch.
 int scan_switches(const std::vector<std::string>& arguments, StartupOptions& options);
+
+// Replaces the heap with a checked image; an error on the way (memory runs
+// out) ends the program.
+void install_workspace(ImageContents& image);
 
 // Runs the interpreter on a thread with a large stack; returns the exit status.
 int run_program(int argc, char** argv);

@@ -34,9 +34,9 @@ void set_cell_store_capacity(uint32_t cells) { capacity = cells; }
 
 void reserve_cell_store() {
     if (cell_types) return;
-    cell_types = static_cast<uint8_t*>(reserve(capacity));
-    cell_payloads = static_cast<uint8_t*>(reserve(static_cast<size_t>(capacity) * 8));
-    if (!cell_types || !cell_payloads) fatal_error("insufficient memory");
+    CellStoreParts parts = reserve_cell_store_parts();
+    if (!parts.types) fatal_error("insufficient memory");
+    exchange_cell_store(parts);
     gc_stress = std::getenv("KORVA_GC_STRESS") != nullptr;
 }
 
@@ -51,6 +51,33 @@ void reset_cell_store() {
     long time = heap.collection_time_ms;
     heap = HeapCounters{};
     heap.collection_time_ms = time;
+}
+
+CellStoreParts reserve_cell_store_parts() {
+    CellStoreParts parts;
+    parts.types = static_cast<uint8_t*>(reserve(capacity));
+    parts.payloads = static_cast<uint8_t*>(reserve(static_cast<size_t>(capacity) * 8));
+    if (!parts.types || !parts.payloads) release_cell_store_parts(parts);
+    return parts;
+}
+
+void prefer_huge_pages() {
+    madvise(cell_types, capacity, MADV_HUGEPAGE);
+    madvise(cell_payloads, static_cast<size_t>(capacity) * 8, MADV_HUGEPAGE);
+}
+
+void exchange_cell_store(CellStoreParts& other) {
+    std::swap(cell_types, other.types);
+    std::swap(cell_payloads, other.payloads);
+    std::swap(segments, other.segments);
+    std::swap(next_unused, other.next_unused);
+    std::swap(heap, other.counters);
+}
+
+void release_cell_store_parts(CellStoreParts& parts) {
+    if (parts.types) munmap(parts.types, capacity);
+    if (parts.payloads) munmap(parts.payloads, static_cast<size_t>(capacity) * 8);
+    parts = CellStoreParts{};
 }
 
 bool allocate_cell_segment(uint32_t n, CellSegment* out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "heap/cell.h"
 
@@ -41,6 +42,26 @@ extern bool gc_stress;  // KORVA_GC_STRESS: every allocation collects first
 
 void reserve_cell_store();
 void reset_cell_store();
+
+// Everything of a cell store but the settings, so that a second store can be
+// built beside the running one (a workspace restore reads its image into
+// one) and the two exchanged.
+struct CellStoreParts {
+    uint8_t* types = nullptr;
+    uint8_t* payloads = nullptr;
+    std::vector<CellSegment> segments;
+    CellRef next_unused = FirstHeapCell;
+    HeapCounters counters;
+};
+// For a store about to be filled with half a million cells or more at once
+// (a large image): the host's large pages spare most of the page faults.
+void prefer_huge_pages();
+// A new empty store of the running one's capacity; its arrays are null when
+// the host refuses the reservation.
+CellStoreParts reserve_cell_store_parts();
+// The running store becomes `other` and `other` the running store.
+void exchange_cell_store(CellStoreParts& other);
+void release_cell_store_parts(CellStoreParts& parts);
 // Returns false when the host or the store's cap refuses the segment.
 bool allocate_cell_segment(uint32_t n, CellSegment* out);
 bool add_cell_segment();

@@ -47,6 +47,41 @@ void reserve_memory() {
     reserve_arg_stack(ArgStackEntries);
 }
 
+void forget_heap_references() {
+    reset_registers();
+    clear_registered_roots();
+    UnboundMarker = NIL;
+    unwind_value = NIL;
+    exit_in_flight = ExitInFlight{};
+    pending_exit = PendingExit{};
+    reset_protect_stack();
+    reset_arg_stack();
+}
+
+bool new_heap_parts(HeapParts& parts, bool large) {
+    parts.cells = reserve_cell_store_parts();
+    parts.vectors = new_vector_space_parts();
+    if (!parts.cells.types || !parts.vectors.words) {
+        release_heap_parts(parts);
+        return false;
+    }
+    exchange_heap(parts);
+    if (large) prefer_huge_pages();
+    allocate_shared_tables();
+    exchange_heap(parts);
+    return true;
+}
+
+void exchange_heap(HeapParts& other) {
+    exchange_cell_store(other.cells);
+    exchange_vector_space(other.vectors);
+}
+
+void release_heap_parts(HeapParts& parts) {
+    release_cell_store_parts(parts.cells);
+    release_vector_space_parts(parts.vectors);
+}
+
 void initialise_memory() {
     reserve_memory();
     cell_types[NIL] = Free;
@@ -54,13 +89,7 @@ void initialise_memory() {
     reset_cell_store();
     reset_vector_space();
     allocate_shared_tables();
-    reset_registers();
-    clear_registered_roots();
-    UnboundMarker = NIL;
-    unwind_value = NIL;
-    exit_in_flight = ExitInFlight{};
-    reset_protect_stack();
-    reset_arg_stack();
+    forget_heap_references();
     create_nil();
 }
 

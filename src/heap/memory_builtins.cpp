@@ -7,6 +7,7 @@
 #include "core/arg_fetch.h"
 #include "core/arg_stack.h"
 #include "core/context.h"
+#include "core/errors.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"
@@ -16,7 +17,9 @@
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
 #include "reader/printer.h"
+#include "streams/image_writer.h"
 #include "streams/stream_io.h"
+#include "streams/workspace.h"
 
 namespace korva {
 
@@ -79,6 +82,16 @@ void report_finish() {
     if (gc_flag_set()) write_text(slot(sym::debug_io, 0), formatted("%ld free ]\n", heap.free_cells));
 }
 
+// The image file named by the one argument, ".wks" added when it has no
+// extension.
+std::string image_name_arg() {
+    CellRef name = next_filename_arg();
+    check_no_more_args();
+    std::string file = image_file_name(std::string(string_text(name), string_length(name)));
+    if (file.size() > static_cast<size_t>(MaxFileNameLength)) error_with_arg("file name too long", make_string_from_text(file));
+    return file;
+}
+
 }  // namespace
 
 void install_collection_report() {
@@ -133,5 +146,14 @@ CellRef lisp_room() {
     return NIL;
 }
 
-}  // namespace korva
+CellRef lisp_save() { return save_image(image_name_arg()) ? sym::t : NIL; }
 
+CellRef lisp_restore() {
+    std::string name = image_name_arg();
+    WorkspaceFile file = read_workspace(name);
+    if (!file.found || file.read.status == ImageRead::WrongFormat) return NIL;
+    if (file.read.status == ImageRead::Damaged) error_with_arg(file.read.message, make_string_from_text(name));
+    throw WorkspaceRestore{file.read.image};
+}
+
+}  // namespace korva

@@ -13,7 +13,7 @@ namespace korva {
 constexpr int MaxVectorSegments = 1 << (32 - VectorOffsetBits);
 
 uint32_t** vector_segment_words = nullptr;
-int vector_segment_size = 6000;
+int vector_segment_size = DefaultVectorSegmentSize;
 
 namespace {
 
@@ -29,6 +29,11 @@ long words_since_collection = 0;
 // least (outside stress mode): a program making strings would otherwise
 // sweep the whole cell store every few thousand of them.
 constexpr long MinimumVectorWordsPerCollection = 1L << 18;
+
+uint32_t** new_segment_table() {
+    // Zero pages from the host, touched only as segments are added.
+    return static_cast<uint32_t**>(std::calloc(MaxVectorSegments, sizeof(uint32_t*)));
+}
 
 void save_cached_free() {
     if (current >= 0) table[current].free = cached_free;
@@ -125,12 +130,47 @@ void release_empty_segments() {
     }
 }
 
+// Takes `needed` words (back reference included) from the current segment,
+// which has the room.
+uint32_t* carve_block(CellRef owner, uint32_t needed) {
+    uint32_t* block = table[current].words + cached_free;
+    block[0] = owner;
+    set_vector_ref(owner, (static_cast<uint32_t>(current) << VectorOffsetBits) | (cached_free + 1));
+    cached_free += needed;
+    return block;
+}
+
 }  // namespace
 
 void reset_vector_space() {
-    if (!vector_segment_words) vector_segment_words = new uint32_t*[MaxVectorSegments]();
+    if (!vector_segment_words) vector_segment_words = new_segment_table();
+    if (!vector_segment_words) fatal_error("insufficient memory");
     release_all_vector_segments();
-    vector_segment_size = 6000;
+    vector_segment_size = DefaultVectorSegmentSize;
+}
+
+VectorSpaceParts new_vector_space_parts() {
+    VectorSpaceParts parts;
+    parts.words = new_segment_table();
+    return parts;
+}
+
+void exchange_vector_space(VectorSpaceParts& other) {
+    save_cached_free();
+    std::swap(vector_segment_words, other.words);
+    std::swap(table, other.table);
+    std::swap(unused_numbers, other.unused_numbers);
+    std::swap(list_head, other.list_head);
+    std::swap(current, other.current);
+    std::swap(cached_free, other.cached_free);
+    std::swap(cached_end, other.cached_end);
+    std::swap(segment_count, other.segment_count);
+}
+
+void release_vector_space_parts(VectorSpaceParts& parts) {
+    for (auto& segment : parts.table) std::free(segment.words);
+    std::free(parts.words);
+    parts = VectorSpaceParts{};
 }
 
 void release_all_vector_segments() {
@@ -141,6 +181,7 @@ void release_all_vector_segments() {
     list_head = current = -1;
     cached_free = cached_end = 0;
     segment_count = 0;
+    words_since_collection = 0;
 }
 
 void allocate_vector_block(CellRef owner, int n_words, bool fill_nil) {
@@ -162,12 +203,18 @@ void allocate_vector_block(CellRef owner, int n_words, bool fill_nil) {
         }
         if (current < 0 || cached_end - cached_free < needed) abort_error("insufficient vector space");
     }
-    uint32_t* block = table[current].words + cached_free;
-    block[0] = owner;
-    set_vector_ref(owner, (static_cast<uint32_t>(current) << VectorOffsetBits) | (cached_free + 1));
-    cached_free += needed;
+    uint32_t* block = carve_block(owner, needed);
     words_since_collection += needed;
     if (fill_nil) std::memset(block + 1, 0, static_cast<size_t>(n_words) * sizeof(uint32_t));
+}
+
+bool allocate_vector_block_without_collecting(CellRef owner, int n_words) {
+    uint32_t needed = static_cast<uint32_t>(n_words) + 1;
+    if (current < 0 || cached_end - cached_free < needed) {
+        if (needed > static_cast<uint32_t>(MaxSegmentWords) || !add_vector_segment(MaxSegmentWords)) return false;
+    }
+    carve_block(owner, needed);
+    return true;
 }
 
 VectorTotals vector_totals() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "heap/cell.h"
 
@@ -45,15 +46,37 @@ struct VectorTotals {
 };
 
 void reset_vector_space();
+
+// Everything of a vector space but the settings, so that a second one can be
+// built beside the running one and the two exchanged (see CellStoreParts).
+struct VectorSpaceParts {
+    uint32_t** words = nullptr;  // by segment number
+    std::vector<VectorSegment> table;
+    std::vector<int32_t> unused_numbers;
+    int32_t list_head = -1;
+    int32_t current = -1;
+    uint32_t cached_free = 0;
+    uint32_t cached_end = 0;
+    int segment_count = 0;
+};
+// A new empty vector space; words is null when the host refuses it.
+VectorSpaceParts new_vector_space_parts();
+void exchange_vector_space(VectorSpaceParts& other);
+void release_vector_space_parts(VectorSpaceParts& parts);
 // Allocates the block of a cell whose slot count (or string length) is set;
 // n_words excludes the back reference. Runs a collection when needed.
 void allocate_vector_block(CellRef owner, int n_words, bool fill_nil);
+// For a workspace restore, while the heap is not yet consistent: never
+// collects, adds full-size segments as needed; false when the host refuses.
+// The words are not initialised.
+bool allocate_vector_block_without_collecting(CellRef owner, int n_words);
 VectorTotals vector_totals();
 int vector_segment_count();
 void compact_vector_space();
 void release_all_vector_segments();
 
 // The vector segment size for new segments (ALLOC's second argument).
+constexpr int DefaultVectorSegmentSize = 6000;
 extern int vector_segment_size;
 
 }  // namespace korva

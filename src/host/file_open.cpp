@@ -15,13 +15,6 @@ namespace korva {
 
 namespace {
 
-int free_slot() {
-    for (int slot = FirstFileSlot; slot < OpenFileSlots; ++slot) {
-        if (!slot_in_use(slot)) return slot;
-    }
-    return -1;
-}
-
 int open_flags(const std::string& mode) {
     bool update = mode.find('+') != std::string::npos;
     switch (mode[0]) {
@@ -69,6 +62,13 @@ std::string path_candidate(const std::string& entry, const std::string& name) {
 
 }  // namespace
 
+int free_slot() {
+    for (int slot = FirstFileSlot; slot < OpenFileSlots; ++slot) {
+        if (!slot_in_use(slot)) return slot;
+    }
+    return -1;
+}
+
 int allocate_slot() {
     int slot = free_slot();
     if (slot >= 0) return slot;
@@ -82,8 +82,7 @@ int open_in_slot(const std::string& name, const std::string& mode) { return open
 
 int open_binary_in_slot(const std::string& name, const std::string& mode) { return open_with_mode(name, mode, false); }
 
-int open_on_path(const std::string& name, bool text) {
-    auto open_one = [text](const std::string& n) { return text ? open_in_slot(n, "r") : open_binary_in_slot(n, "r"); };
+bool search_path(const std::string& name, const std::function<bool(const std::string&)>& try_name) {
     bool both_separators = name.find('/') != std::string::npos && name.find('\\') != std::string::npos;
     const char* search = std::getenv("KORVAPATH");
     if (!both_separators && search) {
@@ -92,13 +91,21 @@ int open_on_path(const std::string& name, bool text) {
         for (;;) {
             size_t end = value.find_first_of("; ", start);
             if (end == std::string::npos) end = value.size();
-            int slot = open_one(path_candidate(value.substr(start, end - start), name));
-            if (slot >= 0) return slot;
+            if (try_name(path_candidate(value.substr(start, end - start), name))) return true;
             if (end == value.size()) break;
             start = end + 1;
         }
     }
-    return open_one(name);
+    return try_name(name);
+}
+
+int open_on_path(const std::string& name, bool text) {
+    int slot = -1;
+    search_path(name, [&](const std::string& candidate) {
+        slot = text ? open_in_slot(candidate, "r") : open_binary_in_slot(candidate, "r");
+        return slot >= 0;
+    });
+    return slot;
 }
 
 }  // namespace korva

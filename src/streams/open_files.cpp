@@ -30,13 +30,6 @@ bool close_standard_file(std::FILE* handle) {
     return flushed;
 }
 
-// A file whose stream is gone (collected, or the program is ending) has no
-// stream to signal with: a write the host refused is still told.
-void close_without_stream(int slot) {
-    std::string name = open_files[slot].name;
-    if (!close_slot(slot)) console_direct_text("error: write failed - \"" + name + "\"\n");
-}
-
 void close_file_of_garbage_stream(int slot) {
     if (slot >= FirstFileSlot && slot < OpenFileSlots) close_without_stream(slot);
 }
@@ -56,6 +49,11 @@ struct TablePreset {
 } table_preset;
 
 }  // namespace
+
+void close_without_stream(int slot) {
+    std::string name = open_files[slot].name;
+    if (!close_slot(slot)) console_direct_text("error: write failed - \"" + name + "\"\n");
+}
 
 void reset_open_files() {
     for (int slot = FirstFileSlot; slot < OpenFileSlots; ++slot) close_slot(slot);

@@ -33,6 +33,9 @@ inline std::FILE* slot_handle(int slot) { return slot_in_use(slot) ? open_files[
 const std::string& slot_name(int slot);
 // False when data written earlier could not be handed to the host.
 bool close_slot(int slot);
+// For a file whose stream is gone (collected, replaced by a restore, or the
+// program is ending): a write the host refused is told on the console.
+void close_without_stream(int slot);
 // Copies text to the transcript file when one is open.
 void transcript_write(const char* text, size_t length);
 void transcript_put(int code);

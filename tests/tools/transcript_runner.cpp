@@ -24,6 +24,10 @@
 //                                (KORVA_STACK_MIB), since the sanitizers cannot
 //                                follow an exception out of a stack deeper than
 //                                64 MiB)
+//   --- then                    (optional, repeatable: starts another run of
+//                                korva in the same working directory, after
+//                                the one before; its own sections follow, and
+//                                its files are written before it starts)
 //   --- large                   (optional: tens of thousands of allocations on
 //                                a large heap; skipped under KORVA_GC_STRESS,
 //                                where each of them collects that heap)
@@ -74,6 +78,7 @@ struct Case {
     int expected_status = 0;
     bool deep = false;
     bool overflow = false;
+    std::vector<Case> later_runs;  // in the same working directory, in order
     bool large = false;
 };
 
@@ -136,7 +141,8 @@ std::vector<Case> parse(const std::string& path) {
             continue;
         }
         if (cases.empty()) continue;
-        Case& c = cases.back();
+        Case& first = cases.back();
+        Case& c = first.later_runs.empty() ? first : first.later_runs.back();
         if (starts_with(line, "--- ")) {
             finish_section();
             std::string header = line.substr(4);
@@ -156,11 +162,14 @@ std::vector<Case> parse(const std::string& path) {
                 c.files.emplace_back(name.substr(name.find_first_not_of(' ')), "");
                 section = &c.files.back().second;
             } else if (header == "deep") {
-                c.deep = true;
+                first.deep = true;
             } else if (header == "overflow") {
-                c.overflow = true;
+                first.overflow = true;
+            } else if (header == "then") {
+                first.later_runs.push_back(Case{});
+                first.later_runs.back().line = number;
             } else if (header == "large") {
-                c.large = true;
+                first.large = true;
             } else if (header == "stdin") {
                 section = &c.stdin_text;
             } else if (header == "stdout") {
@@ -202,8 +211,8 @@ void remove_tree(const std::string& dir) {
     (void)ignored;
 }
 
-Outcome run_case(const std::string& korva, const Case& c, int timeout_seconds) {
-    std::string dir = make_work_directory();
+// Runs korva once in the working directory, after writing the run's files.
+Outcome run_korva(const std::string& korva, const Case& c, const std::string& dir, int timeout_seconds) {
     for (const auto& [name, text] : c.files) {
         std::ofstream f(dir + "/" + name, std::ios::binary);
         f << text;
@@ -291,7 +300,6 @@ Outcome run_case(const std::string& korva, const Case& c, int timeout_seconds) {
         replace_all(outcome.err, real, "$DIR");
         std::free(real);
     }
-    remove_tree(dir);
     return outcome;
 }
 
@@ -340,24 +348,32 @@ int main(int argc, char** argv) {
                 ++skipped;
                 continue;
             }
-            if (small_stack_for_overflow && c.overflow) c.env.push_back("KORVA_STACK_MIB=32");
-            Outcome o = run_case(korva, c, timeout);
-            bool ok = !o.timed_out && o.status == c.expected_status &&
-                      (!c.expected_stdout || matches(*c.expected_stdout, o.out)) &&
-                      (!c.expected_stderr || matches(*c.expected_stderr, o.err));
-            if (ok) {
-                ++passed;
-                continue;
+            std::string dir = make_work_directory();
+            bool case_ok = true;
+            for (size_t r = 0; r <= c.later_runs.size(); ++r) {
+                Case run = r == 0 ? c : c.later_runs[r - 1];
+                if (small_stack_for_overflow && c.overflow) run.env.push_back("KORVA_STACK_MIB=32");
+                Outcome o = run_korva(korva, run, dir, timeout);
+                bool ok = !o.timed_out && o.status == run.expected_status &&
+                          (!run.expected_stdout || matches(*run.expected_stdout, o.out)) &&
+                          (!run.expected_stderr || matches(*run.expected_stderr, o.err));
+                if (ok) continue;
+                if (case_ok) std::cout << "FAIL " << argv[f] << ":" << c.line << ": " << c.name << "\n";
+                case_ok = false;
+                if (r > 0) std::cout << "  run " << r + 1 << " (line " << run.line << ")\n";
+                if (o.timed_out) std::cout << "  timed out\n";
+                if (o.status != run.expected_status)
+                    std::cout << "  status expected " << run.expected_status << ", got " << o.status << "\n";
+                if (run.expected_stdout && !matches(*run.expected_stdout, o.out))
+                    show_difference("stdout", *run.expected_stdout, o.out);
+                if (run.expected_stderr && !matches(*run.expected_stderr, o.err))
+                    show_difference("stderr", *run.expected_stderr, o.err);
             }
-            ++failed;
-            std::cout << "FAIL " << argv[f] << ":" << c.line << ": " << c.name << "\n";
-            if (o.timed_out) std::cout << "  timed out\n";
-            if (o.status != c.expected_status)
-                std::cout << "  status expected " << c.expected_status << ", got " << o.status << "\n";
-            if (c.expected_stdout && !matches(*c.expected_stdout, o.out))
-                show_difference("stdout", *c.expected_stdout, o.out);
-            if (c.expected_stderr && !matches(*c.expected_stderr, o.err))
-                show_difference("stderr", *c.expected_stderr, o.err);
+            remove_tree(dir);
+            if (case_ok)
+                ++passed;
+            else
+                ++failed;
         }
     }
     std::cout << passed << " passed, " << failed << " failed, " << skipped << " skipped\n";

@@ -34,23 +34,29 @@ void restore_arg_limit();
 [[noreturn]] void arg_stack_overflow();
 
 inline void push_arg(CellRef value) {
-    if (arg_stack.top == arg_stack.limit) arg_stack_overflow();
+    if (arg_stack.top == arg_stack.limit) [[unlikely]] arg_stack_overflow();
     *arg_stack.top++ = value;
 }
 
 // Pushes entries 0-2 and returns the new frame's base; the caller pushes the
-// arguments and then calls close_frame.
+// arguments and then calls close_frame. Nothing allocates here, so values
+// the caller holds stay valid until they are pushed.
 inline CellRef* open_frame(CellRef function) {
-    if (arg_stack.limit - arg_stack.top < 3) arg_stack_overflow();
+    if (arg_stack.limit - arg_stack.top < 3) [[unlikely]] arg_stack_overflow();
     CellRef* base = arg_stack.top;
     base[0] = NIL;
-    base[1] = function;  // a root from here on, while the distance is made
+    base[1] = function;
     base[2] = NIL;
     arg_stack.top = base + 3;
-    base[0] = make_integer(static_cast<int32_t>(base - arg_stack.frame));
     return base;
 }
+// While a frame is open its count entry may hold the argument forms still to
+// be evaluated, which keeps them reachable.
+inline void hold_forms_in_open_frame(CellRef* base, CellRef forms) { base[2] = forms; }
+// The frame below stays the innermost until this frame is closed, so the
+// distance to it is known only now.
 inline void close_frame(CellRef* base, int count) {
+    base[0] = make_integer(static_cast<int32_t>(base - arg_stack.frame));
     base[2] = make_integer(count);
     arg_stack.frame = base;
 }

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "core/arg_stack.h"
+#include "core/closure_calls.h"
 #include "core/context.h"
 #include "core/counted_walk.h"
-#include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/eval.h"
 #include "core/eval_inner.h"
@@ -170,7 +170,8 @@ void bind_variable(CellRef symbol, CellRef value) {
 
 namespace {
 
-void check_not_constant(CellRef symbol) {
+// NIL stands for an absent supplied-p parameter.
+void check_parameter(CellRef symbol) {
     if (symbol != NIL && (symbol_flags(symbol) & ConstantFlag)) error_with_arg("can't assign/bind to constant", symbol);
 }
 
@@ -194,8 +195,8 @@ void bind_keywords(CellRef entries, int count, CellRef* arguments) {
         CellRef keyword = car(entry);
         CellRef symbol = car(cdr(entry));
         CellRef supplied_p = car(cdr(cdr(cdr(entry))));
-        check_not_constant(symbol);
-        check_not_constant(supplied_p);
+        check_parameter(symbol);
+        check_parameter(supplied_p);
         int found = -1;
         for (int i = 0; i < count; i += 2) {
             if (arguments[i] != keyword) continue;
@@ -230,8 +231,8 @@ void bind_lambda_list_inner(CellRef closure, int n, CellRef* arguments) {
     for (; consp(entries); entries = cdr(entries)) {
         CellRef entry = car(entries);  // (symbol init supplied-p)
         CellRef supplied_p = car(cdr(cdr(entry)));
-        check_not_constant(car(entry));
-        check_not_constant(supplied_p);
+        check_parameter(car(entry));
+        check_parameter(supplied_p);
         bool supplied = next < n;
         CellRef value = supplied ? arguments[next++] : init_value(car(cdr(entry)));
         if (exit_pending()) return;
@@ -260,10 +261,8 @@ void bind_lambda_list_inner(CellRef closure, int n, CellRef* arguments) {
     if (next < n) error_no_arg("too many arguments");
 }
 
-namespace {
-
-// The commonest lambda list: required parameters only.
-void bind_required(CellRef parameters, int n, CellRef* arguments) {
+void bind_required(CellRef parameters, int n, const CellRef* arguments) {
+    CellRef environment = LexicalEnvironment;  // a root; the pairs hang from it
     int next = 0;
     for (CellRef p = parameters; consp(p); p = cdr(p)) {
         if (next >= n) error_no_arg("too few arguments");
@@ -273,55 +272,17 @@ void bind_required(CellRef parameters, int n, CellRef* arguments) {
             continue;
         }
         CellRef pair = make_cons(symbol, arguments[next++]);
-        set_car(LexicalEnvironment, make_cons(pair, car(LexicalEnvironment)));
+        set_car(environment, make_cons(pair, car(environment)));
     }
     if (next < n) error_no_arg("too many arguments");
 }
 
-}  // namespace
-
 CellRef apply_closure_inner(CellRef closure, int n, CellRef* arguments) {
-    return run_closure_inner(closure, n, arguments, slot(closure, 8));
+    return run_closure_call(closure, n, arguments, nullptr);
 }
 
 CellRef run_closure_inner(CellRef closure, int n, CellRef* arguments, CellRef outer_environment) {
-    ProtectGuard guard(closure, outer_environment);
-    CellRef mark = DynamicBindings;  // stays reachable as the tail of the bindings
-    Protected saved_lexical(LexicalEnvironment), saved_function(FunctionEnvironment);
-    // Slots are read before anything allocates: the block may move then.
-    const CellRef* slots = slots_of(closure);
-    CellRef name = slots[0], parameters = slots[2], body = slots[7];
-    bool required_only = (slots[3] | slots[4] | slots[5] | slots[6]) == NIL;
-    FunctionEnvironment = slots[9];
-    LexicalEnvironment = make_cons(NIL, outer_environment);
-    if (required_only) {
-        bind_required(parameters, n, arguments);
-    } else {
-        bind_lambda_list_inner(closure, n, arguments);
-        if (exit_pending()) return NIL;
-    }
-    CellRef result;
-    if (name == NIL) {
-        result = eval_body_inner(body);
-        if (exit_pending()) return NIL;
-    } else {
-        ContextFrame block(ReturnTarget, name);
-        DeferredMarker marker(block, name);
-        try {
-            result = eval_body_inner(body);
-            if (exit_pending()) {
-                if (!block.takes_exit()) return NIL;
-                result = unwind_value;
-            }
-        } catch (const Unwind& u) {
-            if (!block.resumes(u)) throw;
-            result = unwind_value;
-        }
-    }
-    LexicalEnvironment = saved_lexical;
-    FunctionEnvironment = saved_function;
-    undo_dynamic_bindings(mark);
-    return result;
+    return run_closure_call(closure, n, arguments, &outer_environment);
 }
 
 }  // namespace korva

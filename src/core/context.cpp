@@ -12,6 +12,7 @@ namespace korva {
 
 ContextFrame* innermost_context = nullptr;
 int32_t next_context_id = 1;
+int pending_marker_count = 0;
 CellRef unwind_value = NIL;
 PendingExit pending_exit;
 ExitInFlight exit_in_flight;
@@ -37,7 +38,7 @@ void ContextFrame::pop() {
 
 void ContextFrame::restore_state() {
     innermost_context = this;
-    protect_stack.top = saved_protect_top_ + 1;  // the tag stays protected
+    protect_stack.top = saved_protect_top_;
     LexicalEnvironment = saved_lexical_;
     FunctionEnvironment = saved_function_;
     undo_dynamic_bindings(saved_dynamic_);
@@ -47,6 +48,42 @@ void ContextFrame::restore_state() {
     arg_stack.top = saved_arg_top_;
     restore_protect_limit();
     restore_arg_limit();
+}
+
+void realize_pending_markers() {
+    for (ContextFrame* f = innermost_context; f && pending_marker_count != 0; f = f->link)
+        if (f->marker_pending()) f->realize_marker();
+}
+
+void ContextFrame::realize_marker() {
+    id = next_context_id;
+    next_context_id = next_context_id == INT32_MAX ? 1 : next_context_id + 1;
+    bool block = marker_ == PendingBlockMarker;
+    marker_ = RealizedMarker;
+    --pending_marker_count;
+    // The pending fields stay reachable through the protected copies while
+    // the marker is made.
+    Protected environment(marker_environment_), tail(marker_tail_), marker;
+    if (block) {
+        marker = make_cons(make_integer(id), tag);
+    } else {
+        for (int i = saved_remaining - 1; i >= 0; --i)
+            if (!consp(saved_cursor[i])) marker = make_cons(saved_cursor[i], marker);
+        marker = make_cons(marker, NIL);
+        marker = make_cons(make_integer(id), marker);
+    }
+    // Entries are only ever pushed in front, so the tail is still there.
+    CellRef entry = make_cons(marker, tail);
+    if (car(environment) == tail) {
+        set_car(environment, entry);
+        return;
+    }
+    for (CellRef p = car(environment); consp(p); p = cdr(p)) {
+        if (cdr(p) == tail) {
+            set_cdr(p, entry);
+            return;
+        }
+    }
 }
 
 void undo_dynamic_bindings(CellRef until) {

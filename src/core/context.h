@@ -19,6 +19,7 @@
 #include "core/protect_stack.h"
 #include "core/registers.h"
 #include "heap/cell.h"
+#include "heap/constructors.h"
 
 namespace korva {
 
@@ -38,6 +39,10 @@ class ContextFrame;
 extern ContextFrame* innermost_context;
 // Frame identities are serial numbers, never reused while a marker can hold one.
 extern int32_t next_context_id;
+// Frames whose marker is still pending: they are the innermost frames with
+// markers, since realizing makes every pending one at once.
+extern int pending_marker_count;
+void undo_dynamic_bindings(CellRef until);
 
 // The exception of every non-local exit. The value travels in unwind_value.
 struct Unwind {
@@ -52,29 +57,30 @@ struct ProgramExit {
 };
 
 class ContextFrame {
+    enum MarkerState : uint8_t { NoMarker, RealizedMarker, PendingBlockMarker, PendingTagbodyMarker };
+
 public:
     // Inline: every named closure call makes one.
     ContextFrame(uint16_t kinds_, CellRef tag_)
         : kinds(kinds_),
+          linked_(true),
+          marker_(NoMarker),
+          id(0),
           tag(tag_),
+          saved_remaining(args_remaining),
           link(innermost_context),
           saved_cursor(arg_cursor),
-          saved_remaining(args_remaining),
-          id(next_context_id),
           saved_protect_top_(protect_stack.top),
           saved_arg_frame_(arg_stack.frame),
           saved_arg_top_(arg_stack.top),
           saved_lexical_(LexicalEnvironment),
           saved_function_(FunctionEnvironment),
-          saved_dynamic_(DynamicBindings),
-          linked_(true) {
-        next_context_id = next_context_id == INT32_MAX ? 1 : next_context_id + 1;
-        protect(&tag);
+          saved_dynamic_(DynamicBindings) {
         innermost_context = this;
     }
     ~ContextFrame() {
         if (linked_) innermost_context = link;
-        protect_stack.top = saved_protect_top_;
+        if (marker_ >= PendingBlockMarker) --pending_marker_count;
     }
     ContextFrame(const ContextFrame&) = delete;
     ContextFrame& operator=(const ContextFrame&) = delete;
@@ -89,25 +95,78 @@ public:
     // its exit on).
     void pop();
 
+    // Block and tagbody markers are put off until someone looks at the
+    // lexical environment (realize_deferred_markers). This one is due now in
+    // the innermost lexical frame: the block marker (identity . tag), or the
+    // tagbody marker (identity tags) whose tags are the statements described
+    // by the saved cursor that are not conses.
+    void defer_block_marker() { defer_marker(PendingBlockMarker); }
+    void defer_tagbody_marker() { defer_marker(PendingTagbodyMarker); }
+    // Puts the pending marker into its frame where it would have been made.
+    void realize_marker();
+    bool marker_pending() const { return marker_ >= PendingBlockMarker; }
+
+    // The environments and bindings as they were when the frame was made;
+    // a closure call restores its caller's through its block frame.
+    void restore_environments() const {
+        LexicalEnvironment = saved_lexical_;
+        FunctionEnvironment = saved_function_;
+        if (DynamicBindings != saved_dynamic_) undo_dynamic_bindings(saved_dynamic_);
+    }
+
+    // The collector marks what a frame holds.
+    template <typename Mark>
+    void mark_held(Mark mark) const {
+        mark(tag);
+        mark(saved_lexical_);
+        mark(saved_function_);
+        mark(saved_dynamic_);
+        if (marker_pending()) {
+            mark(marker_environment_);
+            mark(marker_tail_);
+        }
+    }
+
+    // The first four fields are made with one store.
     uint16_t kinds;
+
+private:
+    bool linked_;
+    MarkerState marker_;
+
+public:
+    // Identifies the frame in block and tagbody markers, given when its
+    // marker is made (0 until then). Never reused, so a marker captured by a
+    // closure cannot match a later frame.
+    int32_t id;
     CellRef tag;
+    int saved_remaining;
     ContextFrame* link;
     // The saved argument cursor describes a tagbody's statements (GO).
     CellRef* saved_cursor;
-    int saved_remaining;
-    // Identifies the frame in block and tagbody markers. Never reused, so a
-    // marker captured by a closure cannot match a later frame.
-    int32_t id;
 
 private:
+    void defer_marker(MarkerState state) {
+        marker_environment_ = LexicalEnvironment;
+        marker_tail_ = car(LexicalEnvironment);
+        marker_ = state;
+        ++pending_marker_count;
+    }
+
     CellRef** saved_protect_top_;
     CellRef* saved_arg_frame_;
     CellRef* saved_arg_top_;
     CellRef saved_lexical_;
     CellRef saved_function_;
     CellRef saved_dynamic_;
-    bool linked_;
+    CellRef marker_environment_;  // the environment whose innermost frame takes the marker
+    CellRef marker_tail_;         // that frame's entries when the marker was due
 };
+
+void realize_pending_markers();
+inline void realize_deferred_markers() {
+    if (pending_marker_count != 0) [[unlikely]] realize_pending_markers();
+}
 
 extern CellRef unwind_value;
 
@@ -136,8 +195,6 @@ void start_exit(ContextFrame* target, int code, CellRef value);
 // back with resume_exit.
 ExitInFlight suspend_exit();
 inline void resume_exit(const ExitInFlight& exit) { exit_in_flight = exit; }
-
-void undo_dynamic_bindings(CellRef until);
 
 [[noreturn]] void unwind_to(ContextFrame* target, int code, CellRef value);
 [[noreturn]] void unwind_to_kind(uint16_t kinds, const char* message);

@@ -3,14 +3,18 @@
 #include "core/eval_inner.h"
 
 #include "core/arg_stack.h"
+#include "core/closure_calls.h"
 #include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/eval_hooks.h"
+#include "core/inline_builtins.h"
 #include "core/macro_shortcuts.h"
 #include "core/native_stack.h"
 #include "core/primitive_table.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
+#include "core/tail_forms.h"
+#include "forms/conditionals.h"
 #include "core/trace.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
@@ -50,15 +54,97 @@ CellRef closure_from_lambda(CellRef form) {
     return make_closure(NIL, sym::lambda, car(cdr(form)), cdr(cdr(form)), LexicalEnvironment, FunctionEnvironment);
 }
 
-CellRef call_subr_form(CellRef function, CellRef arguments, CellRef trace_name) {
-    int n = push_evaluated_args_inner(function, arguments);
-    if (n < 0) return NIL;
-    if (trace_name != NIL) trace_entry(trace_name, frame_args(arg_stack.frame), n);
+// Evaluates the argument forms into the frame just opened at base; -1 when
+// an exit is in flight (the frame is then left half built for the target to
+// discard). The forms not yet evaluated stay reachable from the open frame.
+[[gnu::always_inline]] inline int eval_args_into_frame(CellRef* base, CellRef forms) {
+    int n = 0;
+    for (CellRef rest = forms; consp(rest); rest = cdr(rest)) {
+        hold_forms_in_open_frame(base, rest);
+        CellRef value = eval_arg_inner(car(rest));
+        if (exit_pending()) return -1;
+        push_arg(value);
+        ++n;
+    }
+    return n;
+}
+
+// The general end of a SUBR call whose arguments are in the frame at base.
+[[gnu::noinline]] CellRef call_subr_on_frame(CellRef function, CellRef* base, int n, CellRef trace_name) {
+    close_frame(base, n);
+    if (trace_name != NIL) trace_entry(trace_name, frame_args(base), n);
     CellRef result = call_builtin(function, n);
     if (exit_pending()) return NIL;
     if (trace_name != NIL) trace_exit(trace_name);
     pop_arg_frame();
     return result;
+}
+
+CellRef call_subr_form(CellRef function, CellRef arguments, CellRef trace_name) {
+    CellRef* base = open_frame(function);
+    int n = eval_args_into_frame(base, arguments);
+    if (n < 0) return NIL;
+    return call_subr_on_frame(function, base, n, trace_name);
+}
+
+// An untraced SUBR call with its first `held` argument values already
+// evaluated: the rest are evaluated into a frame, and an inline built-in
+// may still be answered without its handler.
+[[gnu::noinline]] CellRef finish_subr_form(CellRef function, const CellRef* held, int count, CellRef forms) {
+    CellRef* base = open_frame(function);
+    for (int i = 0; i < count; ++i) push_arg(held[i]);
+    int n = eval_args_into_frame(base, forms);
+    if (n < 0) return NIL;
+    n += count;
+    InlineOp op = inline_op(function);
+    if (op != InlineOp::None && n == inline_arity(op)) {
+        CellRef result;
+        if (compute_inline(op, frame_args(base), &result)) {
+            arg_stack.top = base;
+            return set_one_value(result);
+        }
+    }
+    return call_subr_on_frame(function, base, n, NIL);
+}
+
+// An atom evaluated as an argument: false when the general path must do it
+// (an unbound variable, whose error may run anything).
+inline bool atom_argument(CellRef form, CellRef* value) {
+    *value = type_byte(form) == Symbol ? lookup_value(form) : form;
+    return *value != UnboundMarker;
+}
+
+// The common SUBR call: untraced, so an inline built-in whose arguments are
+// one form, or two atoms, is answered with its values in locals; nothing
+// else can run between their evaluation and the answer, so they need no
+// protection. Every other case evaluates into a frame as usual.
+[[gnu::always_inline]] inline CellRef call_untraced_subr_form(CellRef function, CellRef arguments) {
+    InlineOp op = inline_op(function);
+    if (op == InlineOp::None || !consp(arguments)) return finish_subr_form(function, nullptr, 0, arguments);
+    CellRef values[2];
+    CellRef first = car(arguments), rest = cdr(arguments);
+    if (inline_arity(op) == 1) {
+        if (rest != NIL) return finish_subr_form(function, nullptr, 0, arguments);
+        values[0] = eval_arg_inner(first);
+        if (exit_pending()) return NIL;
+    } else {
+        if (consp(first) || !consp(rest) || cdr(rest) != NIL)
+            return finish_subr_form(function, nullptr, 0, arguments);
+        tick_break_countdown();
+        // An atom evaluated twice (here and on the general path) shows no
+        // difference but one more tick of the countdown.
+        if (evalhook_set() || !atom_argument(first, &values[0])) [[unlikely]]
+            return finish_subr_form(function, nullptr, 0, arguments);
+        CellRef second = car(rest);
+        if (consp(second)) return finish_subr_form(function, values, 1, rest);
+        tick_break_countdown();
+        if (evalhook_set() || !atom_argument(second, &values[1])) [[unlikely]]
+            return finish_subr_form(function, values, 1, rest);
+    }
+    CellRef result;
+    if (compute_inline(op, values, &result)) [[likely]]
+        return set_one_value(result);
+    return finish_subr_form(function, values, inline_arity(op), NIL);
 }
 
 inline int push_forms(CellRef function, CellRef list) {
@@ -81,10 +167,12 @@ CellRef call_fsubr_form(CellRef function, CellRef arguments) {
 }
 
 CellRef call_closure_form(CellRef function, CellRef arguments, CellRef trace_name) {
-    int n = push_evaluated_args_inner(function, arguments);
+    CellRef* base = open_frame(function);
+    int n = eval_args_into_frame(base, arguments);
     if (n < 0) return NIL;
-    if (trace_name != NIL) trace_entry(trace_name, frame_args(arg_stack.frame), n);
-    CellRef result = apply_closure_inner(function, n, frame_args(arg_stack.frame));
+    close_frame(base, n);
+    if (trace_name != NIL) trace_entry(trace_name, frame_args(base), n);
+    CellRef result = run_closure_call(function, n, frame_args(base), nullptr);
     if (exit_pending()) return NIL;
     if (trace_name != NIL) trace_exit(trace_name);
     pop_arg_frame();
@@ -142,37 +230,76 @@ CellRef eval_atom(CellRef form) {
 }
 
 // The common calls (a named built-in, special form or function, no hook, no
-// tracing) are dispatched here; call_form takes every other case.
+// tracing) are dispatched here; call_form takes every other case. A special
+// form that hands back its last form (core/tail_forms.h) leaves its frame on
+// the ArgStack while the loop goes on with that form; the frames are popped
+// together once the value is known.
 CellRef eval_cons_inner(CellRef form) {
-    check_native_stack();
-    CellRef op = car(form);
-    if (type_byte(op) != Symbol) return call_form(form, op, NIL);
-    if (op == NIL) bad_function(NIL);
-    CellRef function = FunctionEnvironment == NIL ? slot(op, 1) : lookup_function(op);
-    if (function == UnboundMarker || (watched_values & TraceListSet)) return call_named_slowly(form, op);
-    switch (type_byte(function)) {
-        case FSubr: return call_fsubr_form(function, cdr(form));
-        case Subr:
-            if (applyhook_set()) break;
-            return call_subr_form(function, cdr(form), NIL);
-        case Closure:
-            if (slot(function, 1) != sym::lambda || applyhook_set()) break;
-            return call_closure_form(function, cdr(form), NIL);
+    CellRef* tail_frames = nullptr;  // the outermost such frame
+    CellRef result;
+    for (;;) {
+        check_native_stack();
+        CellRef op = car(form);
+        if (type_byte(op) != Symbol) [[unlikely]] {
+            result = call_form(form, op, NIL);
+            break;
+        }
+        if (op == NIL) [[unlikely]] bad_function(NIL);
+        CellRef function = FunctionEnvironment == NIL ? slot(op, 1) : lookup_function(op);
+        if (function == UnboundMarker || (watched_values & TraceListSet)) [[unlikely]] {
+            result = call_named_slowly(form, op);
+            break;
+        }
+        uint8_t type = type_byte(function);
+        if (type == FSubr) {
+            TailFormHandler tail_handler = tail_handler_of(function);
+            if (!tail_handler) {
+                result = call_fsubr_form(function, cdr(form));
+                break;
+            }
+            int n = push_forms(function, cdr(form));
+            CellRef* frame = arg_stack.frame;
+            if (!tail_frames) tail_frames = frame;
+            CellRef out;
+            bool tail = tail_handler == if_form ? if_form(frame_args(frame), n, &out)
+                                                : tail_handler(frame_args(frame), n, &out);
+            if (!tail || exit_pending()) {
+                result = out;
+                break;
+            }
+            tick_break_countdown();
+            if (evalhook_set()) [[unlikely]] {
+                result = call_evalhook(out);
+                break;
+            }
+            if (!consp(out)) {
+                result = eval_atom(out);
+                break;
+            }
+            form = out;
+            continue;
+        }
+        if (type == Subr && !applyhook_set()) {
+            result = call_untraced_subr_form(function, cdr(form));
+        } else if (type == Closure && slot(function, 1) == sym::lambda && !applyhook_set()) {
+            result = call_closure_form(function, cdr(form), NIL);
+        } else {
+            result = call_form(form, function, NIL);
+        }
+        break;
     }
-    return call_form(form, function, NIL);
+    if (exit_pending()) return NIL;
+    if (tail_frames) {
+        arg_stack.frame = tail_frames;
+        pop_arg_frame();
+    }
+    return result;
 }
 
 int push_evaluated_args_inner(CellRef function, CellRef forms) {
-    Protected rest(forms);
     CellRef* base = open_frame(function);
-    int n = 0;
-    for (; consp(rest); rest = cdr(rest)) {
-        CellRef value = eval_inner(car(rest));
-        if (exit_pending()) return -1;
-        push_arg(value);
-        ++n;
-    }
-    close_frame(base, n);
+    int n = eval_args_into_frame(base, forms);
+    if (n >= 0) close_frame(base, n);
     return n;
 }
 
@@ -203,6 +330,7 @@ CellRef apply_frame_inner(int n) {
 }
 
 CellRef eval_body_inner(CellRef forms) {
+    if (consp(forms) && !consp(cdr(forms))) return eval_inner(car(forms));
     Protected rest(forms);
     CellRef result = set_one_value(NIL);
     for (; consp(rest); rest = cdr(rest)) {

@@ -46,7 +46,7 @@ extern int break_countdown;
 // 1000 of them.
 void poll_break_keys_now();
 inline void tick_break_countdown() {
-    if (break_countdown-- <= 1) poll_break_keys_now();
+    if (--break_countdown <= 0) [[unlikely]] poll_break_keys_now();
 }
 extern int trace_depth;
 

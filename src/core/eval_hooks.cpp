@@ -2,7 +2,6 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
-#include "core/deferred_marker.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "core/registers.h"

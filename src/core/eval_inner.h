@@ -13,6 +13,7 @@
 #include "core/system_symbols.h"
 #include "core/watched_values.h"
 #include "heap/vector_space.h"
+#include "symbols/variables.h"
 
 namespace korva {
 
@@ -34,8 +35,17 @@ inline CellRef eval_unhooked_inner(CellRef form) { return consp(form) ? eval_con
 
 inline CellRef eval_inner(CellRef form) {
     tick_break_countdown();
-    if (evalhook_set()) return call_evalhook(form);
+    if (evalhook_set()) [[unlikely]] return call_evalhook(form);
     return eval_unhooked_inner(form);
+}
+
+// eval_inner for an argument of a call: the callee sets the multiple values
+// (a built-in's result or a closure's body), so an atom leaves them alone.
+inline CellRef eval_arg_inner(CellRef form) {
+    tick_break_countdown();
+    if (evalhook_set()) [[unlikely]] return call_evalhook(form);
+    if (consp(form)) return eval_cons_inner(form);
+    return type_byte(form) == Symbol ? symbol_value(form) : form;
 }
 
 }  // namespace korva

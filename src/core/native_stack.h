@@ -25,6 +25,11 @@ extern long StackMark;  // in Lisp units
 extern bool stack_warned;
 extern uintptr_t native_stack_reference;
 extern long native_stack_budget;
+// The address below which the check reports, kept in step with the mark, the
+// warned flag and the reference, so that the test on every call form is one
+// comparison.
+extern uintptr_t native_stack_floor;
+void update_native_stack_floor();
 
 // Records the reference address of the current thread's stack and its budget.
 void record_stack_reference(size_t budget_bytes);
@@ -35,11 +40,14 @@ void native_stack_low();
 // Runs on every evaluation of a call form: the test stays inline, in bytes.
 inline void check_native_stack() {
     char here;
-    long remaining = native_stack_budget - static_cast<long>(native_stack_reference - reinterpret_cast<uintptr_t>(&here));
-    if ((stack_warned ? StackLowUnits : StackMark) * StackScale > remaining) native_stack_low();
+    if (reinterpret_cast<uintptr_t>(&here) < native_stack_floor) [[unlikely]]
+        native_stack_low();
 }
 // The built-in loop re-arms the warning at every pass.
-inline void rearm_stack_warning() { stack_warned = false; }
+inline void rearm_stack_warning() {
+    stack_warned = false;
+    update_native_stack_floor();
+}
 
 CellRef lisp_set_stack_mark();
 

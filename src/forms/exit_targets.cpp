@@ -3,7 +3,6 @@
 // enclose them in the source qualify; the marker's frame must then still be
 // active, which a closure outliving its block can no longer find.
 #include "core/context.h"
-#include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/registers.h"
 #include "forms/exits.h"

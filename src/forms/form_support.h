@@ -7,7 +7,6 @@
 
 #include "core/arg_stack.h"
 #include "core/context.h"
-#include "core/deferred_marker.h"
 #include "core/eval.h"
 #include "core/eval_inner.h"
 #include "core/protect_stack.h"
@@ -55,7 +54,7 @@ CellRef run_in_block(CellRef name, Body body) {
     Protected result;
     {
         ContextFrame block(ReturnTarget, name);
-        DeferredMarker marker(block, name);
+        block.defer_block_marker();
         try {
             result = body();
             if (exit_pending()) {

@@ -1,6 +1,5 @@
 #include "core/arg_fetch.h"
 #include "core/context.h"
-#include "core/deferred_marker.h"
 #include "core/eval.h"
 #include "core/protect_stack.h"
 #include "forms/exits.h"
@@ -18,7 +17,7 @@ CellRef run_tagbody() {
     {
         // A GO finds the statements through the cursor this frame saves.
         ContextFrame target(GoTarget, NIL);
-        DeferredMarker marker(target, statements.at, statements.count);
+        target.defer_tagbody_marker();
         int resume_at = 0;
         for (;;) {
             try {

@@ -84,6 +84,11 @@ inline void store_u16(CellRef r, int offset, uint16_t v) { std::memcpy(payload_o
 
 inline bool is_nil(CellRef r) { return r == NIL; }
 inline uint8_t type_byte(CellRef r) { return cell_types[r]; }
+// Type bytes are written as this type: unlike a plain byte write, such a
+// write cannot alias the interpreter's global variables, which the compiler
+// would otherwise reload after every allocation.
+enum class TypeByte : uint8_t {};
+inline void set_type_byte(CellRef r, uint8_t type) { reinterpret_cast<TypeByte*>(cell_types)[r] = TypeByte{type}; }
 inline CellType type_of_cell(CellRef r) { return static_cast<CellType>(cell_types[r] & TypeMask); }
 inline bool is_vector_like_type(uint8_t type) { return (type & VectorBit) != 0; }
 inline bool is_vector_like(CellRef r) { return is_vector_like_type(cell_types[r] & TypeMask); }

@@ -75,9 +75,22 @@ inline CellRef new_cell(CellType type) {
     if (c == NIL || gc_stress) return new_cell_slowly(type);
     heap.free_list = cdr(c);
     heap.free_cells -= 1;
-    cell_types[c] = type;
+    set_type_byte(c, type);
     set_car(c, NIL);
     set_cdr(c, NIL);
+    return c;
+}
+// True when n cells can be taken with take_free_cons, which never collects:
+// the free list holds exactly heap.free_cells cells.
+inline bool free_cells_at_hand(long n) { return heap.free_cells >= n && !gc_stress; }
+// A cons from the free list, after free_cells_at_hand said so; the caller
+// subtracts the cells it took from heap.free_cells.
+inline CellRef take_free_cons(CellRef head, CellRef tail) {
+    CellRef c = heap.free_list;
+    heap.free_list = cdr(c);
+    set_type_byte(c, Cons);
+    set_car(c, head);
+    set_cdr(c, tail);
     return c;
 }
 int cell_segment_count();

@@ -8,7 +8,6 @@
 #include "core/arg_stack.h"
 #include "core/clock.h"
 #include "core/context.h"
-#include "core/deferred_marker.h"
 #include "core/errors.h"
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
@@ -68,7 +67,7 @@ void mark_roots() {
     for (CellRef* p = arg_stack.base; p != arg_stack.top; ++p) mark_root(*p);
     for (int i = 0; i < MultipleValues.count; ++i) mark_root(MultipleValues.values[i]);
     mark_root(unwind_value);  // an exit's value on its way back
-    for (const DeferredMarker* m = pending_markers; m; m = m->next()) m->mark_held(mark_root);
+    for (const ContextFrame* f = innermost_context; f; f = f->link) f->mark_held(mark_root);
     for (CellRef* handle : registered_roots()) mark_root(*handle);
 }
 
@@ -151,38 +150,80 @@ void clear_registered_roots() {
     for (CellRef* handle : registered_roots()) *handle = NIL;
 }
 
-// Locals, not the globals: every store through the byte-typed store may
-// alias them, and this loop visits every cell.
+// Sweeps the cells of one segment onto the free list. Eight type bytes are
+// looked at together: a group of eight dead cells (the common case when
+// little lives) or of eight live ones is handled in a few instructions.
+// Locals, not the globals: every store through the byte-typed stores may
+// alias them.
+class Sweeper {
+public:
+    void sweep(CellRef first, CellRef end) {
+        CellRef c = first;
+        for (; c < end && c % 8 != 0; ++c) sweep_one(c);
+        constexpr uint64_t Ones = 0x0101010101010101u, Marks = Ones * MarkBit;
+        for (; c + 8 <= end; c += 8) {
+            uint64_t group;
+            std::memcpy(&group, types_ + c, 8);
+            uint64_t marks = group & Marks;
+            if (marks == Marks) {
+                group &= ~Marks;
+                std::memcpy(types_ + c, &group, 8);
+            } else if (marks == 0 && !has_byte(group, FileStream)) {
+                std::memset(types_ + c, Free, 8);
+                for (CellRef i = c; i < c + 8; ++i) free_cell(i);
+            } else {
+                for (CellRef i = c; i < c + 8; ++i) sweep_one(i);
+            }
+        }
+        for (; c < end; ++c) sweep_one(c);
+    }
+    CellRef free_list() const { return free_list_; }
+    long free_cells() const { return free_cells_; }
+
+private:
+    static bool has_byte(uint64_t group, uint8_t byte) {
+        constexpr uint64_t Ones = 0x0101010101010101u;
+        uint64_t v = group ^ (Ones * byte);
+        return ((v - Ones) & ~v & (Ones * 0x80)) != 0;
+    }
+    void free_cell(CellRef c) {
+        uint64_t halves = static_cast<uint64_t>(free_list_) << 32;  // car NIL, cdr the free list
+        std::memcpy(payloads_ + static_cast<size_t>(c) * 8, &halves, 8);
+        free_list_ = c;
+        ++free_cells_;
+    }
+    void sweep_one(CellRef c) {
+        uint8_t type = types_[c];
+        if (type & MarkBit) {
+            types_[c] = type & static_cast<uint8_t>(~MarkBit);
+            return;
+        }
+        if (type == FileStream) close_stream_file(c);
+        types_[c] = Free;
+        free_cell(c);
+    }
+
+    uint8_t* types_ = cell_types;
+    uint8_t* payloads_ = cell_payloads;
+    CellRef free_list_ = NIL;
+    long free_cells_ = 0;
+};
+
 void sweep_cells() {
     static_assert(std::endian::native == std::endian::little);
-    uint8_t* types = cell_types;
-    uint8_t* payloads = cell_payloads;
-    CellRef free_list = NIL;
-    long free_cells = 0;
+    Sweeper sweeper;
     const int shared_tables = 2;
     for (int s = 0; s < cell_segment_count(); ++s) {
         const CellSegment& segment = cell_segment(s);
         CellRef end = segment.first + segment.count;
         if (s < shared_tables) {
-            for (CellRef c = segment.first; c < end; ++c) types[c] &= static_cast<uint8_t>(~MarkBit);
+            for (CellRef c = segment.first; c < end; ++c) cell_types[c] &= static_cast<uint8_t>(~MarkBit);
             continue;
         }
-        for (CellRef c = segment.first; c < end; ++c) {
-            uint8_t type = types[c];
-            if (type & MarkBit) {
-                types[c] = type & static_cast<uint8_t>(~MarkBit);
-                continue;
-            }
-            if (type == FileStream) close_stream_file(c);
-            types[c] = Free;
-            uint64_t halves = static_cast<uint64_t>(free_list) << 32;  // car NIL, cdr the free list
-            std::memcpy(payloads + static_cast<size_t>(c) * 8, &halves, 8);
-            free_list = c;
-            ++free_cells;
-        }
+        sweeper.sweep(segment.first, end);
     }
-    heap.free_list = free_list;
-    heap.free_cells = free_cells;
+    heap.free_list = sweeper.free_list();
+    heap.free_cells = sweeper.free_cells();
 }
 
 void collect_garbage() {

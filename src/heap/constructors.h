@@ -17,7 +17,7 @@ inline CellRef make_cons(CellRef head, CellRef tail) {
     if (c == NIL || gc_stress) return make_cons_slowly(head, tail);
     heap.free_list = cdr(c);
     heap.free_cells -= 1;
-    cell_types[c] = Cons;
+    set_type_byte(c, Cons);
     set_car(c, head);
     set_cdr(c, tail);
     return c;

@@ -26,6 +26,7 @@
 #include "reader/readtable.h"
 #include "support/reader_world_setup.h"
 #include "symbols/package.h"
+#include "symbols/symbol.h"
 
 using namespace korva;
 
@@ -49,12 +50,23 @@ CellRef stream_of(const std::string& text) {
     return s;
 }
 
+// The reader keeps the first 100 characters of a token, so a symbol printed
+// with its package prefix may be cut on the way back although its name fit.
+bool prefixed_token_too_long(CellRef symbol) {
+    size_t length = string_length(symbol_name(symbol)) + 2;
+    CellRef home = symbol_home(symbol);
+    if (is_live_package(home) && stringp(car(package_names(home)))) length += string_length(car(package_names(home)));
+    return length > 100;
+}
+
 // Whether the printed form of the object may read back as something else.
 bool lossy(CellRef x) {
     switch (type_byte(x)) {
         case Flonum: return true;
         case Complex: return type_byte(slot(x, 0)) != Fixnum;
-        case Symbol: return x != NIL && string_length(slot(x, 3)) == 1 && string_text(slot(x, 3))[0] == '.';
+        case Symbol:
+            return x != NIL && ((string_length(slot(x, 3)) == 1 && string_text(slot(x, 3))[0] == '.') ||
+                                prefixed_token_too_long(x));
         case Cons:
             for (; consp(x); x = cdr(x))
                 if (lossy(car(x))) return true;

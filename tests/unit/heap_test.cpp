@@ -149,6 +149,40 @@ TEST_F(HeapTest, LongListSurvivesCollection) {
     EXPECT_STREQ(string_text(p), "x");
 }
 
+// The sweep takes the type bytes eight at a time: runs of live cells, runs
+// of dead ones and mixed groups must each come out right, and the marks of
+// live cells must be cleared for the next collection.
+TEST_F(HeapTest, SweepFreesEveryDeadCellAndKeepsEveryLiveOne) {
+    collect_garbage();
+    long free_before = heap.free_cells;
+    const int n = 512;
+    auto live = [](int i) { return i < 64 || (i >= 128 && i < 256 && i % 3 == 0) || (i >= 300 && i % 16 < 9); };
+    Protected chain;  // the live cells, each holding its number
+    bool stress = gc_stress;
+    gc_stress = false;  // the cells are made side by side, as a program makes them
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        CellRef c = make_cons(make_integer(i % 200), NIL);
+        if (!live(i)) continue;
+        set_cdr(c, chain);
+        chain = c;
+        ++kept;
+    }
+    gc_stress = stress;
+    collect_garbage();
+    EXPECT_EQ(heap.free_cells, free_before - kept);
+    int i = n;
+    for (CellRef p = chain; p != NIL; p = cdr(p)) {
+        while (!live(--i)) {
+        }
+        ASSERT_EQ(type_byte(p), Cons);
+        ASSERT_EQ(fixnum_value(car(p)), i % 200);
+    }
+    chain = NIL;
+    collect_garbage();
+    EXPECT_EQ(heap.free_cells, free_before);
+}
+
 TEST_F(HeapTest, ProtectedLocalSurvivesAndUnprotectedIsReclaimed) {
     Protected kept(make_string_from_text("kept"));
     CellRef dropped = make_string_from_text("dropped");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,32 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "png_picture.h"
+
 namespace korva {
 namespace {
 
-struct Colour {
-    int r, g, b;
-    bool operator==(const Colour&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Colour& c) { return out << "(" << c.r << " " << c.g << " " << c.b << ")"; }
-
-const Colour Black{0, 0, 0}, White{255, 255, 255};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<png_byte> rgb;
-    // Lisp's coordinates: the origin at the lower left.
-    Colour at(int x, int y) const {
-        size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
-        return Colour{rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    int lit_count() const {
-        int n = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) n += at(x, y) != Black;
-        return n;
-    }
-};
+using testing::Black;
+using testing::Colour;
+using testing::Picture;
+using testing::White;
 
 class ScreenPicture : public ::testing::Test {
 protected:
@@ -66,19 +48,8 @@ protected:
     }
 
     Picture picture() {
-        Picture p;
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, png().c_str())) {
-            ADD_FAILURE() << "no picture file";
-            return p;
-        }
-        image.format = PNG_FORMAT_RGB;
-        p.width = static_cast<int>(image.width);
-        p.height = static_cast<int>(image.height);
-        p.rgb.resize(PNG_IMAGE_SIZE(image));
-        EXPECT_TRUE(png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr));
+        Picture p = testing::read_picture(png());
+        if (p.width == 0) ADD_FAILURE() << "no picture file";
         return p;
     }
 

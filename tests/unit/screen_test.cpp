@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "host/picture_display.h"
 #include "host/picture_png.h"
 #include "host/terminal_cursor.h"
+#include "png_picture.h"
 
 namespace korva {
 namespace {
@@ -230,17 +230,12 @@ TEST(PicturePng, WrittenWholeUnderItsNameWithThePaletteColours) {
     ASSERT_TRUE(save_picture_png(f, path));
     EXPECT_EQ(directory_entries(dir), std::vector<std::string>{"picture.png"});
 
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-    EXPECT_EQ(image.width, 5u);
-    EXPECT_EQ(image.height, 3u);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    EXPECT_EQ(std::vector<int>(rgb.begin(), rgb.begin() + 6), (std::vector<int>{255, 255, 255, 0, 0, 0}));
-    EXPECT_EQ(std::vector<int>(rgb.end() - 3, rgb.end()), (std::vector<int>{0xAA, 0, 0}));
+    testing::Picture picture = testing::read_picture(path);
+    ASSERT_EQ(picture.width, 5);
+    ASSERT_EQ(picture.height, 3);
+    EXPECT_EQ(picture.at(0, 2), testing::White);  // top left
+    EXPECT_EQ(picture.at(1, 2), testing::Black);
+    EXPECT_EQ(picture.at(4, 0), (testing::Colour{0xAA, 0, 0}));  // bottom right
 
     // A second picture replaces the first; a place that cannot be written
     // leaves nothing behind.

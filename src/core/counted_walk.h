@@ -35,6 +35,22 @@ inline long counted_length(CellRef list) {
     return walk.count();
 }
 
+// The tail n cdrs down the list, or the atom that ends it first. A walk
+// longer than the heap has cells goes round a cycle: whole turns of it are
+// skipped, so a circular list gives its element at once.
+inline CellRef nth_tail(CellRef list, long n) {
+    long walked = 0;
+    for (; n > 0 && consp(list); --n) {
+        list = cdr(list);
+        if (++walked == heap.total_cells && consp(list)) {
+            long turn = 1;
+            for (CellRef p = cdr(list); p != list; p = cdr(p)) ++turn;
+            n = 1 + (n - 1) % turn;
+        }
+    }
+    return list;
+}
+
 // Whether the item is an element of the list (by identity). A paired walk: a
 // circular list ends the search quietly, so that a hook consulted by the
 // evaluator at every call cannot lock the session.

@@ -194,6 +194,10 @@ void* interpreter_thread(void* argument) {
 }  // namespace
 
 void install_workspace(ImageContents& image) {
+    // The frames a RESTORE left did not put the registers back (only an exit
+    // they catch does), so they may still name cells of the old heap: the
+    // frame made below would keep them as roots into the new one.
+    forget_heap_references();
     initialise_fatally([&] { install_image(image); });
 }
 

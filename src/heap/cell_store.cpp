@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "heap/collector.h"
+#include "heap/heap_verifier.h"
 
 namespace korva {
 
@@ -38,6 +39,7 @@ void reserve_cell_store() {
     if (!parts.types) fatal_error("insufficient memory");
     exchange_cell_store(parts);
     gc_stress = std::getenv("KORVA_GC_STRESS") != nullptr;
+    configure_heap_verification();
 }
 
 void reset_cell_store() {
@@ -133,6 +135,8 @@ CellRef new_cell_slowly(CellType type) {
     set_cdr(c, NIL);
     return c;
 }
+
+CellRef cell_store_end() { return next_unused; }
 
 int cell_segment_count() { return static_cast<int>(segments.size()); }
 const CellSegment& cell_segment(int i) { return segments[i]; }

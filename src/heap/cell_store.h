@@ -94,6 +94,8 @@ inline CellRef take_free_cons(CellRef head, CellRef tail) {
     return c;
 }
 int cell_segment_count();
+// One past the last cell of the last segment: segments are carved in order.
+CellRef cell_store_end();
 const CellSegment& cell_segment(int i);
 
 inline CellRef shared_fixnum(int n) { return FirstSharedFixnum + static_cast<CellRef>(n - SharedFixnumLow); }

@@ -14,6 +14,7 @@
 #include "core/registers.h"
 #include "core/watched_values.h"
 #include "heap/cell_store.h"
+#include "heap/heap_verifier.h"
 #include "heap/vector_space.h"
 #include "streams/messages.h"
 
@@ -143,6 +144,8 @@ void register_root(CellRef* handle) {
     if (std::find(roots.begin(), roots.end(), handle) == roots.end()) roots.push_back(handle);
 }
 
+const std::vector<CellRef*>& registered_root_handles() { return registered_roots(); }
+
 void clear_registered_roots() {
     for (CellRef* handle : registered_roots()) *handle = NIL;
 }
@@ -233,6 +236,7 @@ void collect_garbage() {
     cell_types[NIL] &= static_cast<uint8_t>(~MarkBit);
     heap.collections += 1;
     refresh_watched_values();
+    verify_heap_after_collection();
     if (collector_observers.collection_finished) collector_observers.collection_finished();
     heap.collection_time_ms += run_time_ms() - started;
 }

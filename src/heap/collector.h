@@ -1,6 +1,8 @@
 // The mark, compact and sweep collector.
 #pragma once
 
+#include <vector>
+
 #include "heap/cell.h"
 
 namespace korva {
@@ -17,6 +19,7 @@ extern CollectorObservers collector_observers;
 // Handles the system keeps to cells (the symbols it names): roots too, so
 // that uninterning such a symbol cannot leave a handle dangling.
 void register_root(CellRef* handle);
+const std::vector<CellRef*>& registered_root_handles();
 // A new heap: every registered handle becomes NIL.
 void clear_registered_roots();
 

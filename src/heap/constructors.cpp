@@ -105,6 +105,8 @@ CellRef new_vector_cell(CellType type, int n) {
     store_u16(result, payload::Count, static_cast<uint16_t>(n));
     set_vector_ref(result, 0);
     allocate_vector_block(result, n, type != String);
+    // A string's last word holds its terminator whatever the caller writes.
+    if (type == String && n > 0) slots_of(result)[n - 1] = 0;
     return result;
 }
 

@@ -16,6 +16,7 @@
 #include "heap/collector.h"
 #include "heap/constructors.h"
 #include "heap/vector_space.h"
+#include "host/confinement.h"
 #include "reader/printer.h"
 #include "streams/image_writer.h"
 #include "streams/stream_io.h"
@@ -150,6 +151,7 @@ CellRef lisp_save() { return save_image(image_name_arg()) ? sym::t : NIL; }
 
 CellRef lisp_restore() {
     std::string name = image_name_arg();
+    refuse_when_confined();
     WorkspaceFile file = read_workspace(name);
     if (!file.found || file.read.status == ImageRead::WrongFormat) return NIL;
     if (file.read.status == ImageRead::Damaged) error_with_arg(file.read.message, make_string_from_text(name));

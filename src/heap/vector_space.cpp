@@ -229,6 +229,14 @@ VectorTotals vector_totals() {
 
 int vector_segment_count() { return segment_count; }
 
+std::vector<VectorSegmentView> vector_segment_views() {
+    save_cached_free();
+    std::vector<VectorSegmentView> views;
+    for (int32_t s = list_head; s >= 0; s = table[s].next)
+        views.push_back({s, table[s].words, table[s].capacity, table[s].free});
+    return views;
+}
+
 void compact_vector_space() {
     words_since_collection = 0;
     save_cached_free();

@@ -75,6 +75,15 @@ int vector_segment_count();
 void compact_vector_space();
 void release_all_vector_segments();
 
+// The segments in list order, for the heap verifier.
+struct VectorSegmentView {
+    int number;
+    const uint32_t* words;
+    uint32_t capacity;
+    uint32_t used;
+};
+std::vector<VectorSegmentView> vector_segment_views();
+
 // The vector segment size for new segments (ALLOC's second argument).
 constexpr int DefaultVectorSegmentSize = 6000;
 extern int vector_segment_size;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/confinement.h"
+
 namespace korva {
 
 namespace {
@@ -92,6 +94,7 @@ std::string backup_name(const std::string& name) {
 }
 
 bool make_backup(const std::string& name) {
+    if (!path_allowed(name) || !path_allowed(backup_name(name))) return false;
     std::string file = host_file_name(name), backup = host_file_name(backup_name(name));
     struct stat original, old_backup;
     if (stat(file.c_str(), &original) != 0) return false;
@@ -108,6 +111,7 @@ bool make_backup(const std::string& name) {
 
 bool delete_file(const std::string& name) {
     if (name.find('\0') != std::string::npos) return true;  // no host file has such a name
+    if (!path_allowed(name)) return false;
     if (unlink(host_file_name(name).c_str()) == 0) return true;
     return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
 }

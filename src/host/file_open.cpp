@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/errors.h"
+#include "host/confinement.h"
 #include "host/file_names.h"
 #include "heap/collector.h"
 #include "streams/open_files.h"
@@ -30,6 +31,7 @@ int open_flags(const std::string& mode) {
 // SYSTEM.
 std::FILE* host_open(const std::string& name, const std::string& mode) {
     if (name.find('\0') != std::string::npos) return nullptr;  // no host name holds a NUL
+    if (!path_allowed(name)) return nullptr;
     int fd = open(host_file_name(name).c_str(), open_flags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) return nullptr;
     struct stat info;

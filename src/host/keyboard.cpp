@@ -212,7 +212,10 @@ void interrupt_to_top_level() {
     back_to_top_level();
 }
 
+void (*break_check_observer)() = nullptr;
+
 void check_break() {
+    if (break_check_observer) break_check_observer();
     if (!console.initialised || !console.is_terminal) return;
     // Everything waiting is read, so that a break key behind typed-ahead
     // keys still acts now.

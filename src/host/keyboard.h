@@ -31,6 +31,10 @@ void keep_typed_ahead(const std::string& bytes);
 // Acts on Ctrl-B, Ctrl-C, Ctrl-S and Ctrl-T typed since the last poll, and
 // queues every other key for the console readers.
 void check_break();
+// Runs first at every break check (console writes, long FORMAT and line
+// loops, and every 1000 evaluations through poll_break_keys): the evaluator
+// fuzzer ends an input that runs too long there.
+extern void (*break_check_observer)();
 // Ctrl-C: forgets everything typed ahead and returns to the top level; in
 // batch mode the program ends.
 [[noreturn]] void interrupt_to_top_level();

@@ -3,6 +3,7 @@
 #include "core/arg_fetch.h"
 #include "core/errors.h"
 #include "core/repl.h"
+#include "host/confinement.h"
 
 namespace korva {
 
@@ -14,6 +15,7 @@ CellRef lisp_exit() {
         if (status < 0 || status > 255) error_with_arg("range error", code);
     }
     check_no_more_args();
+    refuse_when_confined();
     exit_program(status);
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/arg_fetch.h"
 #include "core/system_symbols.h"
+#include "host/confinement.h"
 #include "host/console.h"
 #include "host/screen_refresh.h"
 #include "host/status.h"
@@ -75,6 +76,7 @@ CellRef lisp_system() {
         command.assign(string_text(text), static_cast<size_t>(string_length(text)));
     }
     check_no_more_args();
+    refuse_when_confined();
     int result = run_command(has_command ? &command : nullptr);
     return result == 0 ? sym::t : make_integer(result);
 }

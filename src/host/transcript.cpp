@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "core/system_symbols.h"
+#include "host/confinement.h"
 #include "host/file_open.h"
 #include "heap/vector_space.h"
 #include "streams/open_files.h"
@@ -28,6 +29,7 @@ bool open_transcript(const std::string& name) {
 }
 
 CellRef lisp_dribble() {
+    refuse_when_confined();
     if (!more_args()) {
         check_no_more_args();
         close_transcript();

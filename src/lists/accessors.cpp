@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/arg_fetch.h"
+#include "core/counted_walk.h"
 #include "core/errors.h"
 #include "core/protect_stack.h"
 #include "heap/constructors.h"
@@ -95,8 +96,7 @@ CellRef walk_cdrs() {
     CellRef list = next_list_arg();
     check_no_more_args();
     if (n < 0) error_no_arg("bad argument");
-    for (; n > 0 && consp(list); --n) list = cdr(list);
-    return list;
+    return nth_tail(list, n);
 }
 
 }  // namespace

@@ -16,6 +16,24 @@ namespace {
 
 enum class MapResult { First, Collect, Join };
 
+// A paired walk: the fast pointer meeting the slow one means a cycle.
+bool circular(CellRef list) {
+    for (CellRef fast = list, slow = list; consp(fast) && consp(cdr(fast));) {
+        fast = cdr(cdr(fast));
+        slow = cdr(slow);
+        if (fast == slow) return true;
+    }
+    return false;
+}
+
+// Mapping stops at the shortest list, so one circular list among proper ones
+// is fine; when all are circular the map could only end by filling the heap.
+void check_some_list_ends(CellRef cursors) {
+    for (CellRef c = cursors; c != NIL; c = cdr(c))
+        if (!circular(car(c))) return;
+    circular_list();
+}
+
 CellRef map_lists(bool pass_tails, MapResult result_kind) {
     CellRef function = next_arg();
     CellRef first = next_list_arg();
@@ -29,6 +47,7 @@ CellRef map_lists(bool pass_tails, MapResult result_kind) {
             last = cell;
         }
     }
+    check_some_list_ends(cursors);
     ListBuilder results;
     // The heap's size at the start bounds the steps and each joined list.
     long limit = heap.total_cells;

@@ -71,11 +71,6 @@ CellRef store_characters(CellRef elements, char* text) {
     return NIL;
 }
 
-CellRef nth_tail(CellRef list, int n) {
-    for (; n > 0 && consp(list); --n) list = cdr(list);
-    return list;
-}
-
 namespace {
 
 int bound_value(CellRef bound, int low, int high) {

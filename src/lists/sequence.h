@@ -3,6 +3,7 @@
 // result types.
 #pragma once
 
+#include "core/counted_walk.h"
 #include "core/protect_stack.h"
 #include "heap/cell.h"
 #include "heap/cell_store.h"
@@ -55,7 +56,6 @@ CellRef copy_range(CellRef sequence, int start, int end);
 // array.
 CellRef store_characters(CellRef elements, char* text);
 // What n cdrs lead to (stopping at the first atom).
-CellRef nth_tail(CellRef list, int n);
 
 // Walks the elements of a sequence from an index on: a list by its conses,
 // a string or an array by index. Both are protected, so a called function

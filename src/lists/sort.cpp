@@ -24,9 +24,51 @@ struct SortOrder {
     }
 };
 
-CellRef sort_list(CellRef list, const SortOrder& order) {
+// Quicksort degenerates on ordered input (and on a predicate that is always
+// true) to quadratic time and a recursion as deep as the sequence is long.
+// Past this many levels the part left is sorted by a method without a worst
+// case instead, as introsort does: merging for lists, a heap for vectors.
+int depth_allowance(long n) {
+    int levels = 0;
+    while (n > 1) {
+        n >>= 1;
+        ++levels;
+    }
+    return 2 * levels + 4;
+}
+
+// Merges two sorted lists; an element of the second goes first only when it
+// is strictly before, so merging keeps equal elements in order.
+CellRef merge_lists(CellRef first, CellRef second, const SortOrder& order) {
+    Protected a(first), b(second), head, tail;
+    while (consp(a) && consp(b)) {
+        Protected taken(order.before(car(b), car(a), false) ? b.value : a.value);
+        if (taken == b) b = cdr(b); else a = cdr(a);
+        if (tail == NIL) head = taken.value; else set_cdr(tail, taken);
+        tail = taken.value;
+    }
+    CellRef rest = consp(a) ? a.value : b.value;
+    if (tail == NIL) return rest;
+    set_cdr(tail, rest);
+    return head;
+}
+
+CellRef merge_sort_list(CellRef list, long n, const SortOrder& order) {
+    if (n < 2) return list;
+    check_native_stack();
+    Protected front(list), back;
+    CellRef p = list;
+    for (long i = 1; i < n / 2; ++i) p = cdr(p);
+    back = cdr(p);
+    set_cdr(p, NIL);
+    front = merge_sort_list(front, n / 2, order);
+    back = merge_sort_list(back, n - n / 2, order);
+    return merge_lists(front, back, order);
+}
+
+CellRef sort_list(CellRef list, const SortOrder& order, int allowance) {
     if (!consp(list) || !consp(cdr(list))) return list;
-    // An ordered input recurses once per element.
+    if (allowance == 0) return merge_sort_list(list, counted_length(list), order);
     check_native_stack();
     Protected pivot(list);
     if (!consp(cdr(cdr(list)))) {
@@ -51,8 +93,8 @@ CellRef sort_list(CellRef list, const SortOrder& order) {
         }
         p = next.value;
     }
-    before = sort_list(before, order);
-    after = sort_list(after, order);
+    before = sort_list(before, order, allowance - 1);
+    after = sort_list(after, order, allowance - 1);
     set_cdr(pivot, after);
     if (before == NIL) return pivot;
     CellRef end = before;
@@ -81,9 +123,33 @@ struct Elements {
     }
 };
 
-void sort_range(const Elements& e, int lo, int hi, const SortOrder& order) {
+// Is element i before element j: the three-way comparison's -1.
+bool element_before(const Elements& e, int i, int j, const SortOrder& order) {
+    Protected a(e.get(i));
+    return order.before(a, e.get(j), false);
+}
+
+void sift_down(const Elements& e, int lo, int root, int count, const SortOrder& order) {
+    for (int child; (child = 2 * root + 1) < count; root = child) {
+        if (child + 1 < count && element_before(e, lo + child, lo + child + 1, order)) ++child;
+        if (!element_before(e, lo + root, lo + child, order)) return;
+        e.swap(lo + root, lo + child);
+    }
+}
+
+void heap_sort_range(const Elements& e, int lo, int hi, const SortOrder& order) {
+    int count = hi - lo + 1;
+    for (int root = count / 2 - 1; root >= 0; --root) sift_down(e, lo, root, count, order);
+    for (int end = count - 1; end > 0; --end) {
+        e.swap(lo, lo + end);
+        sift_down(e, lo, 0, end, order);
+    }
+}
+
+void sort_range(const Elements& e, int lo, int hi, const SortOrder& order, int allowance) {
     while (hi > lo) {
         check_native_stack();
+        if (allowance-- == 0) return heap_sort_range(e, lo, hi, order);
         e.swap(lo + (hi - lo) / 2, hi);
         Protected pivot(e.get(hi));
         int i = lo - 1, j = hi;
@@ -97,10 +163,10 @@ void sort_range(const Elements& e, int lo, int hi, const SortOrder& order) {
         }
         e.swap(i, hi);
         if (i - lo < hi - i) {
-            sort_range(e, lo, i - 1, order);
+            sort_range(e, lo, i - 1, order, allowance);
             lo = i + 1;
         } else {
-            sort_range(e, i + 1, hi, order);
+            sort_range(e, i + 1, hi, order, allowance);
             hi = i - 1;
         }
     }
@@ -116,14 +182,12 @@ CellRef lisp_sort() {
     check_other_keys();
     if (sequence == NIL) return NIL;
     uint8_t type = type_byte(sequence);
-    if (type == Cons) {
-        counted_length(sequence);  // the partitions would loop on a cycle
-        return sort_list(sequence, order);
-    }
+    // Counted first: the partitions would loop on a cycle.
+    if (type == Cons) return sort_list(sequence, order, depth_allowance(counted_length(sequence)));
     if (type != String && type != Array) bad_argument_type(sequence);
     Elements elements{sequence, type == String};
     int n = type == String ? string_length(sequence) : slot_count(sequence);
-    sort_range(elements, 0, n - 1, order);
+    sort_range(elements, 0, n - 1, order, depth_allowance(n));
     return sequence;
 }
 

@@ -1,4 +1,6 @@
 // SUBST and SUBLIS (sharing unchanged subtrees) and their destructive forms.
+#include <deque>
+
 #include "core/arg_fetch.h"
 #include "core/native_stack.h"
 #include "core/protect_stack.h"
@@ -25,17 +27,49 @@ CellRef alist_hit(CellRef alist, CellRef tree, const ListTest& t) {
 
 // What a subtree becomes: the replacement, or the same cell when nothing in it
 // matched. `replacement` answers whether (and by what) a subtree is replaced.
+// Cars recurse; the cdrs of a list are a counted walk (a circular list ends
+// with "circular list", a long one costs no stack), visited in the order the
+// recursion on both would visit them. The copy is then built from the end,
+// sharing the longest unchanged tail.
 template <typename Replacement>
 CellRef substitute(CellRef tree, Replacement& replacement) {
     check_native_stack();
-    Protected t(tree);
     CellRef by;
-    if (replacement(t.value, &by)) return by;
-    if (!consp(t)) return t;
-    Protected new_car(substitute(car(t), replacement));
-    CellRef new_cdr = substitute(cdr(t), replacement);
-    if (new_car == car(t) && new_cdr == cdr(t)) return t;
-    return make_cons(new_car, new_cdr);
+    {
+        Protected t(tree);
+        if (replacement(t.value, &by)) return by;
+        if (!consp(t)) return t;
+    }
+    std::deque<CellRef> spine, new_cars;  // deques: protected entries never move
+    ProtectGuard guard;
+    ConsCount walk;
+    Protected end;
+    for (CellRef p = tree;;) {
+        spine.push_back(p);
+        protect(&spine.back());
+        new_cars.push_back(NIL);
+        protect(&new_cars.back());
+        new_cars.back() = substitute(car(spine.back()), replacement);
+        Protected next(cdr(spine.back()));
+        if (replacement(next.value, &by)) {
+            end = by;
+            break;
+        }
+        if (!consp(next)) {
+            end = next.value;
+            break;
+        }
+        walk.step();
+        p = next.value;
+    }
+    Protected result(end.value);
+    for (size_t i = spine.size(); i-- > 0;) {
+        if (new_cars[i] == car(spine[i]) && result == cdr(spine[i]))
+            result = spine[i];
+        else
+            result = make_cons(new_cars[i], result);
+    }
+    return result;
 }
 
 // Replaces in place, starting from the place that holds the whole tree.

@@ -13,6 +13,7 @@
 #include "heap/cell_store.h"
 #include "heap/collector.h"
 #include "heap/vector_space.h"
+#include "host/confinement.h"
 #include "host/file_names.h"
 #include "streams/image_format.h"
 #include "streams/open_files.h"
@@ -156,6 +157,7 @@ std::vector<uint8_t> image_of_heap() {
 bool save_image(const std::string& name) {
     if (name.empty() || name.find('\0') != std::string::npos) return false;
     std::string target = final_name(host_file_name(name));
+    if (!path_allowed(target)) return false;
     struct stat existing;
     bool exists = stat(target.c_str(), &existing) == 0;
     // What could not be opened for writing is not replaced either.

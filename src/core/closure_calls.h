@@ -87,7 +87,9 @@ inline CellRef eval_closure_body(CellRef body) {
         return result;
     }
     // A named closure's body runs inside a block of its name, whose frame
-    // also keeps the caller's environments.
+    // also keeps the caller's environments. Written out rather than through
+    // ContextFrame::catch_exits: on this path the compiler's code for the
+    // lambda cost 6% more instructions on a recursive benchmark.
     ContextFrame block(ReturnTarget, slots[0]);
     CellRef result;
     try {

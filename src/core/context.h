@@ -90,6 +90,11 @@ public:
     // The same for the exit in flight, which this frame then ends; the code
     // it carried is stored in *code.
     bool takes_exit(int* code = nullptr);
+    // Runs body() as the owner of an exit target: its value, or the value of
+    // an exit for this frame however it travels; NIL, with the exit still in
+    // flight, when the exit is for a frame further out.
+    template <typename Body>
+    CellRef catch_exits(Body body);
     void restore_state();
     // Unlinks the frame before its owner's scope ends (an interceptor passing
     // its exit on).
@@ -186,6 +191,18 @@ struct ExitInFlight {
 };
 extern ExitInFlight exit_in_flight;
 inline bool exit_pending() { return exit_in_flight.target != nullptr; }
+
+template <typename Body>
+CellRef ContextFrame::catch_exits(Body body) {
+    try {
+        CellRef result = body();
+        if (!exit_pending()) return result;
+        return takes_exit() ? unwind_value : NIL;
+    } catch (const Unwind& u) {
+        if (!resumes(u)) throw;
+        return unwind_value;
+    }
+}
 // Sends an exit on its way as a returned value; the caller returns at once.
 void start_exit(ContextFrame* target, int code, CellRef value);
 // Continues the exit in flight as an exception (for callers outside the

@@ -49,14 +49,7 @@ CellRef lisp_catch() {
     if (exit_pending()) return NIL;
     FormSpan body = take_remaining_forms();
     ContextFrame catcher(ThrowTarget, tag);
-    try {
-        CellRef result = eval_span(body);
-        if (exit_pending() && catcher.takes_exit()) return unwind_value;
-        return result;
-    } catch (const Unwind& u) {
-        if (!catcher.resumes(u)) throw;
-        return unwind_value;
-    }
+    return catcher.catch_exits([&] { return eval_span(body); });
 }
 
 CellRef lisp_throw() {

@@ -55,16 +55,8 @@ CellRef run_in_block(CellRef name, Body body) {
     {
         ContextFrame block(ReturnTarget, name);
         block.defer_block_marker();
-        try {
-            result = body();
-            if (exit_pending()) {
-                if (!block.takes_exit()) return NIL;
-                result = unwind_value;
-            }
-        } catch (const Unwind& u) {
-            if (!block.resumes(u)) throw;
-            result = unwind_value;
-        }
+        result = block.catch_exits(body);
+        if (exit_pending()) return NIL;
     }
     LexicalEnvironment = outer;
     undo_dynamic_bindings(saved_dynamic);

@@ -27,10 +27,11 @@ struct MatchArgs {
     CellRef sequence;  // an argument too
     int length;
     Bounds bounds;
-    // A list given to a function that changes nothing, with an item and no
-    // keywords: the default test runs no Lisp, so instead of a walk of its
-    // own, the length is counted by the walk that matches (length and range
-    // end are the limit until then).
+    // A list given to a function that neither changes nor copies it, with an
+    // item and no keywords: the default test runs no Lisp, so instead of a
+    // walk of its own, the length is counted by the walk that matches (length
+    // and range end are the limit until then). A copying function counts
+    // first, so that an overlong list fails before it is copied.
     bool counted_by_walk = false;
 
     bool in_range(int i) const { return i >= bounds.start && i < bounds.end; }
@@ -41,6 +42,6 @@ struct MatchArgs {
 
 // Item (or predicate) and sequence, then :TEST or :TEST-NOT, :START and :END,
 // :KEY, and no other keys. A destructive function counts a list first.
-MatchArgs take_match_args(MatchBy by, bool destructive);
+MatchArgs take_match_args(MatchBy by, bool walk_may_count);
 
 }  // namespace korva

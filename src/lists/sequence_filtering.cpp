@@ -35,7 +35,6 @@ CellRef remove_matching(MatchBy by) {
             Protected element(c.element());
             if (!(a.in_range(c.index()) && a.match(element))) kept.add(element);
         }
-        a.check_rest(c.tail(), c.index());
         return kept.list();
     }
     Protected result(new_vector_like(vector_type(a.sequence), a.length));
@@ -61,7 +60,7 @@ CellRef delete_from_list(const MatchArgs& a) {
 }
 
 CellRef delete_matching(MatchBy by) {
-    MatchArgs a = take_match_args(by, true);
+    MatchArgs a = take_match_args(by, false);
     if (listp(a.sequence)) return delete_from_list(a);
     int kept = move_kept(a, a.sequence);
     return kept == a.length ? a.sequence : copy_range(a.sequence, 0, kept);

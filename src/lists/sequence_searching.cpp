@@ -17,7 +17,7 @@ namespace {
 enum class Found { Count, Position, Element };
 
 CellRef find_matching(MatchBy by, Found what) {
-    MatchArgs a = take_match_args(by, false);
+    MatchArgs a = take_match_args(by, true);
     int count = 0;
     ElementCursor c(a.sequence, a.bounds.start);
     for (; c.before(a.bounds.end); c.advance()) {

@@ -7,37 +7,37 @@
 ;;; (OPEN filespec option...) around BODY and closes the stream however the
 ;;; body is left (a normal end, an error, THROW, RETURN-FROM, GO). When OPEN
 ;;; returns NIL (:IF-DOES-NOT-EXIST NIL...) VAR is NIL and nothing is closed.
-(defmacro with-open-file (specification &rest body)
-  (unless (and (consp specification) (symbolp (car specification)) (consp (cdr specification)))
-    (error "WITH-OPEN-FILE wants (variable filespec option...), not ~S" specification))
+(defmacro with-open-file (binding &rest body)
+  (unless (and (consp binding) (symbolp (car binding)) (consp (cdr binding)))
+    (error "WITH-OPEN-FILE wants (variable filespec option...), not ~S" binding))
   (let ((stream (make-symbol "STREAM")))
-    (list 'let* (list (list stream (cons 'open (cdr specification)))
-                      (list (car specification) stream))
+    (list 'let* (list (list stream (cons 'open (cdr binding)))
+                      (list (car binding) stream))
           (list 'unwind-protect (cons 'progn body)
                 (list 'if stream (list 'close stream))))))
 
 ;;; (WITH-OUTPUT-TO-STRING (var) body...): binds VAR to a new string
 ;;; output stream around BODY; the result is the string written to it.
-(defmacro with-output-to-string (specification &rest body)
-  (unless (and (consp specification) (symbolp (car specification)) (null (cdr specification)))
-    (error "WITH-OUTPUT-TO-STRING wants (variable), not ~S" specification))
-  (list 'let (list (list (car specification) '(make-string-output-stream)))
+(defmacro with-output-to-string (binding &rest body)
+  (unless (and (consp binding) (symbolp (car binding)) (null (cdr binding)))
+    (error "WITH-OUTPUT-TO-STRING wants (variable), not ~S" binding))
+  (list 'let (list (list (car binding) '(make-string-output-stream)))
         (cons 'progn body)
-        (list 'get-output-stream-string (car specification))))
+        (list 'get-output-stream-string (car binding))))
 
 ;;; (WITH-INPUT-FROM-STRING (var string [:start n] [:end n]) body...): binds
 ;;; VAR to a stream reading the characters of STRING from START to END
 ;;; around BODY; the result is the value of BODY.
-(defmacro with-input-from-string (specification &rest body)
-  (unless (and (consp specification) (symbolp (car specification)) (consp (cdr specification)))
-    (error "WITH-INPUT-FROM-STRING wants (variable string option...), not ~S" specification))
+(defmacro with-input-from-string (binding &rest body)
+  (unless (and (consp binding) (symbolp (car binding)) (consp (cdr binding)))
+    (error "WITH-INPUT-FROM-STRING wants (variable string option...), not ~S" binding))
   (let ((start 0) (end nil))
-    (do ((options (cddr specification) (cddr options)))
+    (do ((options (cddr binding) (cddr options)))
         ((null options))
       (cond ((and (eq (car options) :start) (consp (cdr options))) (setq start (cadr options)))
             ((and (eq (car options) :end) (consp (cdr options))) (setq end (cadr options)))
             (t (error "WITH-INPUT-FROM-STRING takes only :START and :END, not ~S" options))))
-    (list 'let (list (list (car specification) (list 'make-string-input-stream (cadr specification) start end)))
+    (list 'let (list (list (car binding) (list 'make-string-input-stream (cadr binding) start end)))
           (cons 'progn body))))
 
 ;;; (PROBE-FILE filespec): the full name of the file when it exists, else NIL.
